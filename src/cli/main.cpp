@@ -1,0 +1,27 @@
+#include <iostream>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  pelmorant::cli::Context ctx;
+  ctx.programPath = argc > 0 ? argv[0] : "pelmorant";
+
+  CLI::App app{
+      "Pelmorant turns the RAW measurement file of GNSS and total-station field software\n"
+      "into the Polish survey report handed in with the work.",
+      "pelmorant"};
+  app.set_version_flag("--version", std::string("pelmorant ") + PELMORANT_VERSION);
+  app.require_subcommand(1);
+
+  pelmorant::cli::AddReportCommand(app, ctx);
+  pelmorant::cli::AddCoordsCommand(app, ctx);
+  pelmorant::cli::AddPointsCommand(app, ctx);
+  pelmorant::cli::AddSettingsCommands(app, ctx);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return ctx.exitCode;
+}

@@ -1,0 +1,37 @@
+// Date-time values and time zones. A date-time value is the number of days
+// since 30 December 1899 with the time of day as the fraction.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelmorant {
+
+using DateTime = double;
+
+// UTC minus local time in minutes, from the platform's time zone at this moment.
+int UtcOffsetMinutes();
+// t + offset/1440 and t - offset/1440; while the result is negative one day is added.
+DateTime LocalToUtc(DateTime t, int offsetMinutes);
+DateTime UtcToLocal(DateTime t, int offsetMinutes);
+
+DateTime EncodeDate(int year, int month, int day);
+DateTime EncodeTime(int hour, int minute, double second);
+struct DateParts {
+  int year, month, day, hour, minute, second;
+};
+DateParts DecodeDateTime(DateTime t);
+DateTime FromUnixSeconds(double seconds);
+double ToUnixSeconds(DateTime t);
+
+// The fixed formats that stand in for the system's: short date "dd.mm.yyyy",
+// long time "hh:mm:ss".
+std::string FormatShortDate(DateTime t);
+std::string FormatLongTime(DateTime t);
+// Reads "h:mm[:ss[.fff]]" as a time of day; false when it is not one.
+bool ParseTimeOfDay(std::string_view text, DateTime& out);
+
+// Current local date-time of the system.
+DateTime NowLocal();
+
+}  // namespace pelmorant

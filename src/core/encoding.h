@@ -1,0 +1,22 @@
+// Text encodings at the edges of the program: input is decoded once at
+// reading (valid UTF-8 stays, anything else is Windows-1250), output is UTF-8
+// unless the user asks for Windows-1250.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelmorant {
+
+enum class TextEncoding { kUtf8, kCp1250 };
+
+bool IsValidUtf8(std::string_view bytes);
+// Valid UTF-8 is returned unchanged (a leading BOM removed); anything else is
+// read as Windows-1250.
+std::string DecodeInput(std::string_view bytes);
+std::string Cp1250ToUtf8(std::string_view bytes);
+// Characters without a Windows-1250 form become '?'.
+std::string Utf8ToCp1250(std::string_view utf8);
+std::string Encode(std::string_view utf8, TextEncoding encoding);
+
+}  // namespace pelmorant

@@ -1,0 +1,47 @@
+// Number reading and writing with the program's fixed rules, and a little
+// plane arithmetic.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelmorant {
+
+// Marks a missing coordinate or height; anything above kNoValueLimit counts
+// as missing.
+inline constexpr double kNoValue = 1e20;
+inline constexpr double kNoValueLimit = 1e19;
+inline bool HasValue(double v) { return v < kNoValueLimit; }
+
+// Lenient reader used for every number taken from a file or a control:
+// either '.' or ',' is the decimal separator (the first one met), everything
+// but digits, separators, '-', 'E' and 'e' is dropped, invalid text reads 0.
+double ParseNumber(std::string_view text);
+// True when the whole text (leading blanks allowed, ',' read as '.') is a
+// valid decimal number.
+bool IsNumber(std::string_view text);
+// Whole number text, or std::nullopt-like failure through `ok`.
+bool TryParseInt(std::string_view text, long long& out);
+
+// Rounds x to a multiple of 10^d, ties to even. Throws std::invalid_argument
+// when d lies outside -20..20.
+double RoundToDigits(double x, int d);
+// x with exactly n decimals and a point, rounded ties-to-even, never "-0.00".
+std::string FloatToFixed(double x, int n);
+// The same without the rounding step.
+std::string FloatToFixedPlain(double x, int n);
+// Decimal degrees as packed D.MMSSsssssssss (nine decimals of a second).
+std::string DegToPackedDms(double degrees);
+
+double Distance2D(double x1, double y1, double x2, double y2);
+double Distance3D(double x1, double y1, double z1, double x2, double y2, double z2);
+struct PlaneVector {
+  double x;
+  double y;
+};
+// (d cos a, d sin a), angle in radians.
+PlaneVector PolarToRect(double d, double angleRad);
+// Full-circle arc tangent of y/x in radians.
+double ArcTan2(double y, double x);
+
+}  // namespace pelmorant

@@ -1,0 +1,71 @@
+// Text helpers shared by every subsystem: field splitting, tagged and
+// key=value lookups, replacing and padding.
+//
+// Inside the program every text is UTF-8. Where a rule counts, pads or cuts
+// positions it works on characters (Unicode code points), so Polish letters
+// count as one character each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmorant {
+
+using StringList = std::vector<std::string>;
+
+// Field-splitting options, combined with |.
+enum SplitOption : std::uint8_t {
+  kSplitDefault = 0,         // space, tab, other control characters and '|' separate
+  kKeepSpaces = 1 << 0,      // the space character does not separate fields
+  kSplitHighChars = 1 << 1,  // every character above code 124 separates fields
+  kKeepEmpty = 1 << 2,       // consecutive separators produce empty fields
+  kIgnoreQuotes = 1 << 3,    // separators inside double quotes separate too
+};
+
+// Splits `text` into at most `capacity` fields. Double quotes toggle quoting
+// and are never copied into a field.
+StringList SplitFields(std::string_view text, unsigned options, std::size_t capacity = 1001);
+// The n-th field (n from 1) of SplitFields(text, options, 1001); empty when missing.
+std::string GetField(std::string_view text, unsigned options, std::size_t n);
+std::size_t CountFields(std::string_view text, unsigned options);
+
+// Value of the first comma-separated field that begins with `tag`: the text
+// after the first occurrence of "," + tag up to the next ',' or the end.
+std::string GetTaggedValue(std::string_view record, std::string_view tag);
+
+// key=value lookup in a separated parameter list that may hold parenthesised
+// groups ("A=(B=1;C=2);C=3").
+struct ParamLookup {
+  std::string value;
+  std::string group;  // content of the parentheses of a "key(...)=value" entry
+  bool found = false;
+};
+ParamLookup FindParamValue(std::string_view text, std::string_view key, char separator,
+                           bool acceptInGroups);
+// FindParamValue(text, key, ';', true); `found` tells whether the key was there.
+std::string GetParamValue(std::string_view text, std::string_view key, bool* found = nullptr);
+
+// Replaces every occurrence of `pattern`; occurrences that the replacement
+// forms with the surrounding text are replaced too (collapsing runs). Always
+// terminates.
+void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
+std::string ReplacedAll(std::string text, std::string_view pattern, std::string_view replacement);
+
+// Pads with spaces to |width| characters: at the end for a positive width, at
+// the front for a negative one. Never shortens.
+std::string PadText(std::string_view text, int width);
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view utf8);
+// The first `count` characters of a UTF-8 text.
+std::string CharPrefix(std::string_view utf8, std::size_t count);
+
+std::string Trim(std::string_view text);
+std::string ToUpperAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool Contains(std::string_view text, std::string_view part);
+
+}  // namespace pelmorant
