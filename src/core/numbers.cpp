@@ -1,1 +1,252 @@
-// Implementation pending.
+// Number reading and writing with the program's fixed rules. Nothing here
+// depends on the C locale: reading goes through std::from_chars, writing
+// through std::to_chars.
+#include "core/numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace pelmorant {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `s` is, as a whole, an optional sign, digits with an optional
+// point and digits (at least one digit in all), and an optional exponent
+// ("e" or "E", an optional sign, at least one digit).
+bool IsStrictDecimal(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();
+}
+
+// Decimal order of magnitude of a strict decimal text (the exponent of its
+// first non-zero digit); used only to tell overflow from underflow.
+long long DecimalOrder(std::string_view s) {
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  long long order = 0;
+  bool seenNonZero = false;
+  long long intDigits = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (s[i] != '0') seenNonZero = true;
+    if (seenNonZero) ++intDigits;
+  }
+  if (seenNonZero) {
+    order = intDigits - 1;
+  } else if (i < s.size() && s[i] == '.') {
+    long long zeros = 0;
+    for (++i; i < s.size() && s[i] == '0'; ++i) ++zeros;
+    order = -(zeros + 1);
+  }
+  while (i < s.size() && s[i] != 'e' && s[i] != 'E') ++i;
+  if (i < s.size()) {
+    ++i;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    long long e = 0;
+    for (; i < s.size(); ++i) e = std::min<long long>(e * 10 + (s[i] - '0'), 1000000);
+    order += negative ? -e : e;
+  }
+  return order;
+}
+
+// Reads a strict decimal text; false when the syntax is wrong or the value
+// too large for a double. Values too small for a double read as zero.
+bool ReadStrictDecimal(std::string_view s, double& out) {
+  if (!IsStrictDecimal(s)) return false;
+  std::string_view digits = s;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    if (DecimalOrder(s) >= 0) return false;
+    out = s.front() == '-' ? -0.0 : 0.0;
+    return true;
+  }
+  if (ec != std::errc() || ptr != digits.data() + digits.size()) return false;
+  out = value;
+  return true;
+}
+
+// Powers of ten for RoundToDigits: kPow10[d + 20] = {10^d, 10^-d}, d = -20..20,
+// so both directions are multiplications.
+struct PowerPair {
+  double power;
+  double inverse;
+};
+constexpr std::array<PowerPair, 41> kPow10 = {{
+    {1e-20, 1e20}, {1e-19, 1e19}, {1e-18, 1e18}, {1e-17, 1e17}, {1e-16, 1e16},
+    {1e-15, 1e15}, {1e-14, 1e14}, {1e-13, 1e13}, {1e-12, 1e12}, {1e-11, 1e11},
+    {1e-10, 1e10}, {1e-9, 1e9},   {1e-8, 1e8},   {1e-7, 1e7},   {1e-6, 1e6},
+    {1e-5, 1e5},   {1e-4, 1e4},   {1e-3, 1e3},   {1e-2, 1e2},   {1e-1, 1e1},
+    {1e0, 1e0},    {1e1, 1e-1},   {1e2, 1e-2},   {1e3, 1e-3},   {1e4, 1e-4},
+    {1e5, 1e-5},   {1e6, 1e-6},   {1e7, 1e-7},   {1e8, 1e-8},   {1e9, 1e-9},
+    {1e10, 1e-10}, {1e11, 1e-11}, {1e12, 1e-12}, {1e13, 1e-13}, {1e14, 1e-14},
+    {1e15, 1e-15}, {1e16, 1e-16}, {1e17, 1e-17}, {1e18, 1e-18}, {1e19, 1e-19},
+    {1e20, 1e-20},
+}};
+static_assert(kPow10.size() == 41);
+
+// Round half to even without touching the floating-point environment.
+double RoundHalfEven(double y) {
+  const double lower = std::floor(y);
+  const double diff = y - lower;  // exact: y and floor(y) are close
+  if (diff > 0.5) return lower + 1;
+  if (diff < 0.5) return lower;
+  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+// Drops the sign of a text that reads back as zero ("-0.00" -> "0.00").
+void DropNegativeZero(std::string& s) {
+  if (s.empty() || s.front() != '-') return;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (s[i] != '0' && s[i] != '.') return;
+  }
+  s.erase(0, 1);
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text) {
+    if (c == '.') c = ',';
+    if (IsDigit(c) || c == ',' || c == '-' || c == 'E' || c == 'e') kept.push_back(c);
+  }
+  std::size_t lead = 0;
+  while (lead < kept.size() && (kept[lead] == 'E' || kept[lead] == 'e')) ++lead;
+  kept.erase(0, lead);
+  if (kept.empty()) return 0;
+  std::string number;
+  number.reserve(kept.size());
+  bool pointSeen = false;
+  for (const char c : kept) {
+    if (c == ',') {
+      if (!pointSeen) number.push_back('.');
+      pointSeen = true;
+    } else {
+      number.push_back(c);
+    }
+  }
+  double value = 0;
+  return ReadStrictDecimal(number, value) ? value : 0.0;
+}
+
+bool IsNumber(std::string_view text) {
+  std::size_t lead = 0;
+  while (lead < text.size() && (text[lead] == ' ' || text[lead] == '\t')) ++lead;
+  std::string number(text.substr(lead));
+  for (char& c : number) {
+    if (c == ',') c = '.';
+  }
+  double value = 0;
+  return ReadStrictDecimal(number, value);
+}
+
+bool TryParseInt(std::string_view text, long long& out) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') {
+    digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '-') return false;
+  }
+  if (digits.empty()) return false;
+  long long value = 0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || ptr != digits.data() + digits.size()) return false;
+  out = value;
+  return true;
+}
+
+double RoundToDigits(double x, int d) {
+  if (d < -20 || d > 20) {
+    throw std::invalid_argument("RoundToDigits: digit count outside -20..20");
+  }
+  const PowerPair& p = kPow10[static_cast<std::size_t>(d + 20)];
+  double y = x * p.inverse;
+  constexpr double kTwoPow64 = 18446744073709551616.0;
+  if (std::fabs(y) < kTwoPow64) y = RoundHalfEven(y);
+  return y * p.power;
+}
+
+std::string FloatToFixed(double x, int n) { return FloatToFixedPlain(RoundToDigits(x, -n), n); }
+
+std::string FloatToFixedPlain(double x, int n) {
+  const int decimals = n < 0 ? 0 : n;
+  // 1e308 in fixed form has 309 digits; room for sign, point and decimals.
+  char buffer[400];
+  const auto [ptr, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return {};
+  std::string s(buffer, ptr);
+  DropNegativeZero(s);
+  return s;
+}
+
+std::string DegToPackedDms(double degrees) {
+  if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e15) {
+    return FloatToFixedPlain(degrees, 0);
+  }
+  const double whole = std::trunc(degrees);
+  std::string s;
+  if (degrees < 0 && whole == 0) s = "-";
+  s += std::to_string(static_cast<long long>(whole));
+  s += '.';
+
+  const auto twoDigits = [&s](double v) {
+    const int i = static_cast<int>(v);
+    s += static_cast<char>('0' + i / 10 % 10);
+    s += static_cast<char>('0' + i % 10);
+  };
+  const double a = std::fabs(degrees);
+  const double minutes = (a - std::trunc(a)) * 60.0;
+  twoDigits(std::trunc(minutes));
+  const double seconds = (minutes - std::trunc(minutes)) * 60.0;
+  twoDigits(std::trunc(seconds));
+  // The fraction of the second; when it rounds up to 1 nothing is added and
+  // nothing is carried into the seconds.
+  const std::string fraction = FloatToFixed(seconds - std::trunc(seconds), 9);
+  if (fraction.rfind("0.", 0) == 0) s += fraction.substr(2);
+  return s;
+}
+
+double Distance2D(double x1, double y1, double x2, double y2) {
+  const double dx = x1 - x2;
+  const double dy = y1 - y2;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double Distance3D(double x1, double y1, double z1, double x2, double y2, double z2) {
+  const double dx = x1 - x2;
+  const double dy = y1 - y2;
+  const double dz = z1 - z2;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+PlaneVector PolarToRect(double d, double angleRad) {
+  return {d * std::cos(angleRad), d * std::sin(angleRad)};
+}
+
+double ArcTan2(double y, double x) { return std::atan2(y, x); }
+
+}  // namespace pelmorant

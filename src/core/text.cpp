@@ -1,1 +1,318 @@
-// Implementation pending.
+// Text helpers: field splitting, tagged and key=value lookups, replacing and
+// padding. Every text is UTF-8; counting and padding work on code points.
+#include "core/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pelmorant {
+
+namespace {
+
+bool IsSeparator(unsigned char c, unsigned options) {
+  if (c < 31) return true;  // code 31 is deliberately not a separator
+  if (c == '|') return true;
+  if (c == ' ' && !(options & kKeepSpaces)) return true;
+  // On UTF-8 text every byte of a multi-byte character is above 124, so a
+  // character beyond ASCII separates as a whole.
+  if (c > 124 && (options & kSplitHighChars)) return true;
+  return false;
+}
+
+bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// lead + key + tail, built by appending (operator+ on strings draws a false
+// -Wrestrict warning from GCC 12).
+std::string Joined(char lead, std::string_view key, char tail) {
+  std::string s;
+  s.reserve(key.size() + 2);
+  s.push_back(lead);
+  s.append(key);
+  s.push_back(tail);
+  return s;
+}
+
+// Scans `after` (the text behind "key=") for the end of the value: a
+// separator at depth 0 or a ")" that closes the enclosing group.
+std::string ValueAfterEquals(std::string_view after, char separator) {
+  int depth = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const char c = after[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+      if (depth == -1) return std::string(after.substr(0, i));
+    } else if (c == separator && depth == 0) {
+      return std::string(after.substr(0, i));
+    }
+  }
+  return depth == 0 ? std::string(after) : std::string();
+}
+
+// Text that never occurs in ordinary input; carries the occurrences through
+// the first pass when the replacement contains the pattern.
+constexpr std::string_view kReplaceMarker = "!@##$#@#$#$#@";
+
+// Replaces occurrences of `pattern` (not empty) in `text`. With `rescan` the
+// result is the same as replacing the first occurrence and searching again
+// from the start of the text until none is left: the replacement is pushed
+// back in front of the unread input and read again together with the last
+// pattern-length-minus-one characters of the output, which is the only place
+// a new occurrence can begin. Without `rescan` (or once a rewriting that
+// keeps growing reaches its guard) the replacement is copied to the output
+// as it stands.
+std::string ReplaceStream(std::string_view text, std::string_view pattern,
+                          std::string_view replacement, bool rescan) {
+  const std::size_t m = pattern.size();
+  std::string out;
+  out.reserve(text.size());
+  // Characters to read before the rest of `text`, stored in reverse so the
+  // next one is at the back.
+  std::string pushedBack;
+  std::size_t pos = 0;
+  // A rewriting in which the replacement keeps forming new occurrences with
+  // its neighbours could go on for ever; past this many replacements the
+  // remaining occurrences are replaced without looking back.
+  std::size_t guard = 4 * text.size() + 65536;
+  const char last = pattern.back();
+  while (!pushedBack.empty() || pos < text.size()) {
+    char c;
+    if (!pushedBack.empty()) {
+      c = pushedBack.back();
+      pushedBack.pop_back();
+    } else {
+      c = text[pos++];
+    }
+    out.push_back(c);
+    if (c != last || out.size() < m ||
+        std::memcmp(out.data() + out.size() - m, pattern.data(), m) != 0) {
+      continue;
+    }
+    out.resize(out.size() - m);
+    if (rescan && guard > 0) {
+      --guard;
+      // Re-read the tail of the output with the replacement: an occurrence
+      // can begin up to m-1 characters before the replaced one.
+      const std::size_t keep = std::min(out.size(), m - 1);
+      pushedBack.append(replacement.rbegin(), replacement.rend());
+      pushedBack.append(out.rbegin(), out.rbegin() + static_cast<std::ptrdiff_t>(keep));
+      out.resize(out.size() - keep);
+    } else {
+      out.append(replacement);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+StringList SplitFields(std::string_view text, unsigned options, std::size_t capacity) {
+  StringList fields;
+  if (capacity == 0) return fields;
+  std::string current;
+  bool quoted = false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if ((!quoted || (options & kIgnoreQuotes)) && IsSeparator(c, options)) {
+      if (!current.empty() || (options & kKeepEmpty)) {
+        fields.push_back(std::move(current));
+        current.clear();
+        if (fields.size() == capacity) return fields;
+      }
+      continue;
+    }
+    current.push_back(ch);
+  }
+  if (!current.empty()) fields.push_back(std::move(current));
+  return fields;
+}
+
+std::string GetField(std::string_view text, unsigned options, std::size_t n) {
+  StringList fields = SplitFields(text, options, 1001);
+  if (n == 0 || n > fields.size()) return {};
+  return std::move(fields[n - 1]);
+}
+
+std::size_t CountFields(std::string_view text, unsigned options) {
+  return SplitFields(text, options, 1001).size();
+}
+
+std::string GetTaggedValue(std::string_view record, std::string_view tag) {
+  std::string needle = ",";
+  needle.append(tag);
+  const std::size_t at = record.find(needle);
+  if (at == std::string_view::npos) return {};
+  const std::string_view rest = record.substr(at + needle.size());
+  return std::string(rest.substr(0, rest.find(',')));
+}
+
+ParamLookup FindParamValue(std::string_view text, std::string_view key, char separator,
+                           bool acceptInGroups) {
+  ParamLookup result;
+  if (key.empty()) return result;
+
+  // The separator in front lets a key at the very beginning match; positions
+  // below are in `padded`.
+  std::string padded(1, separator);
+  padded.append(text);
+
+  const std::string sepKeyEq = Joined(separator, key, '=');
+  const std::string openKeyEq = Joined('(', key, '=');
+
+  std::size_t valueStart = std::string::npos;  // first character after "="
+  for (;;) {
+    const std::size_t at = padded.find(sepKeyEq);
+    if (at != std::string::npos && !acceptInGroups) {
+      int depth = 0;
+      for (std::size_t i = 0; i < at; ++i) {
+        if (padded[i] == '(') ++depth;
+        if (padded[i] == ')') --depth;
+      }
+      if (depth != 0) {
+        // The key lies inside a group: blot it out and look again.
+        std::fill_n(padded.begin() + static_cast<std::ptrdiff_t>(at + 1), key.size(), '^');
+        continue;
+      }
+    }
+    if (at != std::string::npos) {
+      valueStart = at + sepKeyEq.size();
+    } else if (acceptInGroups) {
+      const std::size_t inGroup = padded.find(openKeyEq);
+      if (inGroup != std::string::npos) valueStart = inGroup + openKeyEq.size();
+    }
+    break;
+  }
+
+  if (valueStart != std::string::npos) {
+    result.value = ValueAfterEquals(std::string_view(padded).substr(valueStart), separator);
+    result.found = true;
+    return result;
+  }
+
+  // The "key(group)=value" form.
+  std::size_t open = padded.find(Joined(separator, key, '('));
+  if (open == std::string::npos) open = padded.find(Joined('(', key, '('));
+  if (open == std::string::npos) return result;
+  std::size_t i = open + 1 + key.size() + 1;  // first character after the "("
+  int depth = 1;
+  for (; i < padded.size(); ++i) {
+    const char c = padded[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == separator) {
+      return result;
+    }
+    if (depth == 0) break;
+    result.group.push_back(c);
+  }
+  if (depth != 0) return result;
+  const std::string_view rest = std::string_view(padded).substr(i + 1);
+  if (!rest.empty() && rest.front() == '=') {
+    result.value = ValueAfterEquals(rest.substr(1), separator);
+    result.found = true;
+  } else {
+    result.value = std::string(rest);
+  }
+  return result;
+}
+
+std::string GetParamValue(std::string_view text, std::string_view key, bool* found) {
+  ParamLookup lookup = FindParamValue(text, key, ';', true);
+  if (found) *found = lookup.found;
+  return std::move(lookup.value);
+}
+
+void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
+  if (pattern.empty()) return;
+  if (text.find(pattern) == std::string::npos) return;
+  if (replacement.find(pattern) != std::string_view::npos) {
+    // Through the marker, so that the replacement is not replaced again.
+    // Should the marker itself contain the pattern (or the replacement the
+    // marker) a pass copies without looking back, so it still ends.
+    std::string marked = ReplaceStream(text, pattern, kReplaceMarker,
+                                       kReplaceMarker.find(pattern) == std::string_view::npos);
+    text = ReplaceStream(marked, kReplaceMarker, replacement,
+                         replacement.find(kReplaceMarker) == std::string_view::npos);
+    return;
+  }
+  text = ReplaceStream(text, pattern, replacement, true);
+}
+
+std::string ReplacedAll(std::string text, std::string_view pattern, std::string_view replacement) {
+  ReplaceAll(text, pattern, replacement);
+  return text;
+}
+
+std::string PadText(std::string_view text, int width) {
+  const std::size_t target = width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width))
+                                       : static_cast<std::size_t>(width);
+  const std::size_t length = CharCount(text);
+  if (target <= length) return std::string(text);
+  std::string padded;
+  padded.reserve(text.size() + target - length);
+  if (width < 0) padded.append(target - length, ' ');
+  padded.append(text);
+  if (width > 0) padded.append(target - length, ' ');
+  return padded;
+}
+
+std::size_t CharCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char c : utf8) {
+    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++count;
+  }
+  return count;
+}
+
+std::string CharPrefix(std::string_view utf8, std::size_t count) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (!IsUtf8Continuation(static_cast<unsigned char>(utf8[i]))) {
+      if (seen == count) return std::string(utf8.substr(0, i));
+      ++seen;
+    }
+  }
+  return std::string(utf8);
+}
+
+std::string Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string ToUpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string ToLowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+}  // namespace pelmorant
