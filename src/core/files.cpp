@@ -1,1 +1,279 @@
-// Implementation pending.
+// File helpers: names, whole-file reading, safe replacing writes, file dates
+// and temporary files (POSIX).
+#include "core/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <stdexcept>
+
+#include "core/datetime.h"
+#include "core/encoding.h"
+
+namespace pelmorant {
+
+namespace {
+
+bool IsPathDelimiter(char c) { return c == '/' || c == '\\'; }
+
+std::size_t NameStart(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsPathDelimiter(path[i - 1])) return i;
+  }
+  return 0;
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
+  throw std::runtime_error(std::string(what) + " '" + path.string() + "': " + Reason(error));
+}
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Returns the error of close(), 0 when it succeeded.
+  int Close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// Writes all of `bytes`; returns 0 or the error number.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// A random name part of 16 hexadecimal digits from the system's entropy.
+std::string RandomNamePart() {
+  std::random_device device;
+  const unsigned long long value =
+      (static_cast<unsigned long long>(device()) << 32) ^ static_cast<unsigned long long>(device());
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string part(16, '0');
+  for (std::size_t i = 0; i < part.size(); ++i) part[i] = kHex[(value >> (4 * i)) & 0xF];
+  return part;
+}
+
+// Creates `prefix` + random part + `suffix` exclusively; returns the
+// descriptor and fills `name`, or -1 with errno set.
+int CreateExclusive(const std::string& prefix, const std::string& suffix, mode_t mode,
+                    std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix + RandomNamePart() + suffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A path that names a stream of this process or of the system rather than a
+// file of its own (/dev/stdout, /dev/fd/1, /proc/self/fd/1): written in place
+// even when it leads to a regular file, so the output lands where the stream
+// goes.
+bool IsStreamPath(const std::filesystem::path& path) {
+  const std::string text = path.lexically_normal().string();
+  return text.rfind("/dev/", 0) == 0 || text.rfind("/proc/", 0) == 0;
+}
+
+void WriteInPlace(const std::filesystem::path& path, std::string_view bytes, int extraFlags) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | extraFlags));
+  if (fd.get() < 0) ThrowFileError("Cannot write", path, errno);
+  if (const int error = WriteAll(fd.get(), bytes)) ThrowFileError("Cannot write", path, error);
+  if (const int error = fd.Close()) ThrowFileError("Cannot write", path, error);
+}
+
+double ToLocalDateTime(const struct timespec& ts) {
+  std::tm local{};
+  const std::time_t seconds = ts.tv_sec;
+  const long offset = localtime_r(&seconds, &local) ? local.tm_gmtoff : 0;
+  return FromUnixSeconds(static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9 +
+                         static_cast<double>(offset));
+}
+
+}  // namespace
+
+std::string ExtractNameOnly(std::string_view path) {
+  const std::string_view name = path.substr(NameStart(path));
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::string(name);
+  const std::string_view extension = name.substr(dot);
+  return std::string(name.substr(0, name.find(extension)));
+}
+
+std::string StripExtension(std::string_view path) {
+  std::string result(path.substr(0, NameStart(path)));
+  result += ExtractNameOnly(path);
+  return result;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+StringList SplitLines(std::string_view text) {
+  StringList lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+StringList ReadTextLines(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) ThrowFileError("Cannot read", path, errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    ThrowFileError("Cannot read", path, EISDIR);
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError("Cannot read", path, errno);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return SplitLines(DecodeInput(bytes));
+}
+
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+  if (path.empty()) throw std::runtime_error("Cannot write a file without a name");
+  std::filesystem::path target = path;
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) ThrowFileError("Cannot write", path, errno);
+  if (exists && !S_ISREG(info.st_mode)) {
+    // A device, a pipe, a socket: there is nothing to replace.
+    WriteInPlace(path, bytes, 0);
+    return;
+  }
+  struct stat linkInfo {};
+  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    if (exists && IsStreamPath(path)) {
+      WriteInPlace(path, bytes, O_APPEND);
+      return;
+    }
+    // Replace the file the link leads to and keep the link.
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (ec) ThrowFileError("Cannot write", path, ec.value());
+    target = resolved;
+  }
+
+  const std::filesystem::path folder = target.parent_path();
+  const std::string prefix =
+      (folder.empty() ? std::string() : folder.string() + "/") + "." + target.filename().string() + ".";
+  std::string tempName;
+  // A new file gets the usual permissions (0666 less the umask); an existing
+  // one keeps its own.
+  FileDescriptor fd(CreateExclusive(prefix, ".tmp", 0666, tempName));
+  if (fd.get() < 0) ThrowFileError("Cannot write", path, errno);
+
+  int error = 0;
+  if (exists) {
+    // Keeping the owner works only for a privileged user and is not needed
+    // otherwise; the owner first, as changing it clears set-id bits.
+    if (::fchown(fd.get(), info.st_uid, info.st_gid) != 0) {
+    }
+    if (::fchmod(fd.get(), info.st_mode & 07777) != 0) error = errno;
+  }
+  if (!error) error = WriteAll(fd.get(), bytes);
+  if (!error && ::fsync(fd.get()) != 0) error = errno;
+  if (const int closeError = fd.Close(); !error) error = closeError;
+  if (!error && ::rename(tempName.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(tempName.c_str());
+    ThrowFileError("Cannot write", path, error);
+  }
+  // Make the rename itself durable; a failure here loses nothing written.
+  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+std::string GetTempFolder() {
+  const char* env = std::getenv("TMPDIR");
+  std::string folder = env && *env ? env : "/tmp";
+  if (!IsPathDelimiter(folder.back())) folder += '/';
+  return folder;
+}
+
+std::string MakeTempFileName() {
+  const std::string folder = GetTempFolder();
+  std::string name;
+  // Owner-only: the folder is shared with other users.
+  FileDescriptor fd(CreateExclusive(folder + "pelmorant-", "", 0600, name));
+  if (fd.get() < 0) ThrowFileError("Cannot create a temporary file in", folder, errno);
+  return name;
+}
+
+bool GetFileDates(const std::filesystem::path& path, FileDates& out) {
+  // Opened for reading like any file whose dates the report shows; a pipe
+  // must not block the open.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct statx info {};
+  if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+    return false;
+  }
+  const auto toTimespec = [](const struct statx_timestamp& t) {
+    struct timespec ts {};
+    ts.tv_sec = static_cast<std::time_t>(t.tv_sec);
+    ts.tv_nsec = static_cast<long>(t.tv_nsec);
+    return ts;
+  };
+  // Without a birth time the last status change stands in for creation.
+  const bool hasBirth = (info.stx_mask & STATX_BTIME) != 0;
+  out.created = ToLocalDateTime(toTimespec(hasBirth ? info.stx_btime : info.stx_ctime));
+  out.accessed = ToLocalDateTime(toTimespec(info.stx_atime));
+  out.written = ToLocalDateTime(toTimespec(info.stx_mtime));
+  return true;
+}
+
+}  // namespace pelmorant

@@ -1,0 +1,222 @@
+#include "core/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/datetime.h"
+
+namespace pelmorant {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pm-core-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  static std::string Slurp(const fs::path& p) { return ReadFileBytes(p).value_or("<unreadable>"); }
+  static void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  // Everything in the folder, to see that no temporary file was left behind.
+  std::size_t EntryCount() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+  fs::path dir_;
+};
+
+TEST(FileNames, NameOnlyAndStripExtension) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* stripped;
+  };
+  const Case cases[] = {
+      {"/data/job.raw", "job", "/data/job"},
+      {"a.txt.txt", "a", "a"},
+      {"/home/u/.profile", "", "/home/u/"},
+      {"C:\\Pomiary\\dzialka.rw5", "dzialka", "C:\\Pomiary\\dzialka"},
+      {"dir.d/name", "name", "dir.d/name"},
+      {"x.tar.gz", "x.tar", "x.tar"},
+      {"plain", "plain", "plain"},
+      {"dot.", "dot", "dot"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractNameOnly(c.path), c.name) << c.path;
+    EXPECT_EQ(StripExtension(c.path), c.stripped) << c.path;
+  }
+}
+
+TEST(SplitLines, AllLineBreaks) {
+  struct Case {
+    const char* text;
+    StringList lines;
+  };
+  const Case cases[] = {
+      {"a\nb", {"a", "b"}},       {"a\r\nb\r\n", {"a", "b"}}, {"a\rb\r", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}}, {"a\r\r\nb", {"a", "", "b"}}, {"\n", {""}},
+      {"", {}},                   {"a\n\n", {"a", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(FilesTest, ReadTextLinesDecodesAndNamesTheFileOnError) {
+  Put(dir_ / "cp.txt", "\xa3\xf3" "d\x9f\r\nx\r\n");
+  EXPECT_EQ(ReadTextLines(dir_ / "cp.txt"), (StringList{"\xc5\x81\xc3\xb3" "d\xc5\xba", "x"}));
+  EXPECT_FALSE(ReadFileBytes(dir_ / "missing.txt").has_value());
+  try {
+    ReadTextLines(dir_ / "missing.txt");
+    FAIL() << "no error for a missing file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(ReadTextLines(dir_), std::runtime_error);  // a folder
+}
+
+TEST_F(FilesTest, ReplacesAndKeepsPermissions) {
+  const fs::path target = dir_ / "report.txt";
+  WriteFileReplacing(target, "first");
+  EXPECT_EQ(Slurp(target), "first");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  WriteFileReplacing(target, "second\r\n");
+  EXPECT_EQ(Slurp(target), "second\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FilesTest, ReplacesTheFileBehindASymlink) {
+  Put(dir_ / "real.txt", "old");
+  fs::create_symlink("real.txt", dir_ / "link.txt");
+  WriteFileReplacing(dir_ / "link.txt", "new");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  EXPECT_EQ(Slurp(dir_ / "real.txt"), "new");
+}
+
+TEST_F(FilesTest, FailureLeavesNothingBehind) {
+  const fs::path nowhere = dir_ / "no-such-folder" / "out.txt";
+  try {
+    WriteFileReplacing(nowhere, "x");
+    FAIL() << "no error for a missing folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("out.txt"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(EntryCount(), 0u);
+}
+
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
+  const fs::path target = dir_ / "keep.txt";
+  Put(target, "old contents");
+  // A file-size limit makes the write itself fail half-way (EFBIG).
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(WriteFileReplacing(target, "much longer new contents"), std::runtime_error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(Slurp(target), "old contents");
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FilesTest, UnwritableFolderKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const fs::path target = dir_ / "keep.txt";
+  Put(target, "old");
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(WriteFileReplacing(target, "new"), std::runtime_error);
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(Slurp(target), "old");
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FilesTest, DevicesAndPipesAreWrittenDirectly) {
+  WriteFileReplacing("/dev/null", "discarded");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  const fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = Slurp(fifo); });
+  WriteFileReplacing(fifo, "through the pipe");
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FilesTest, TempFilesAreNewAndPrivate) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", dir_.c_str(), 1);
+  EXPECT_EQ(GetTempFolder(), dir_.string() + "/");
+  const std::string a = MakeTempFileName();
+  const std::string b = MakeTempFileName();
+  setenv("TMPDIR", "", 1);
+  EXPECT_EQ(GetTempFolder(), "/tmp/");
+  if (old) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_NE(a, b);
+  EXPECT_EQ(fs::path(a).parent_path(), dir_);
+  struct stat info {};
+  ASSERT_EQ(stat(a.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FilesTest, FileDatesInLocalTime) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "<+02>-2", 1);
+  tzset();
+  const fs::path file = dir_ / "dated.txt";
+  Put(file, "x");
+  const std::time_t written = 1709208000;  // 2024-02-29 12:00:00 UTC
+  const struct timespec times[2] = {{written - 60, 0}, {written, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  FileDates dates;
+  EXPECT_TRUE(GetFileDates(file, dates));
+  FileDates missing;
+  missing.written = 7;
+  EXPECT_FALSE(GetFileDates(dir_ / "missing", missing));
+  if (old) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  const double tol = 1e-6;  // days, under 0.1 s
+  EXPECT_NEAR(dates.written, EncodeDate(2024, 2, 29) + EncodeTime(14, 0, 0), tol);
+  EXPECT_NEAR(dates.accessed, EncodeDate(2024, 2, 29) + EncodeTime(13, 59, 0), tol);
+  EXPECT_GT(dates.created, EncodeDate(2020, 1, 1));
+  EXPECT_EQ(missing.written, 7);
+}
+
+}  // namespace
+}  // namespace pelmorant
