@@ -101,6 +101,26 @@ bool IsStreamPath(const std::filesystem::path& path) {
   return text.rfind("/dev/", 0) == 0 || text.rfind("/proc/", 0) == 0;
 }
 
+// The descriptor a path names when it is one of this process's own streams
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N); -1 otherwise.
+int OwnStreamDescriptor(const std::filesystem::path& path) {
+  const std::string text = path.lexically_normal().string();
+  if (text == "/dev/stdout") return 1;
+  if (text == "/dev/stderr") return 2;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size() || text.size() > prefix.size() + 6) {
+      continue;
+    }
+    int fd = 0;
+    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return -1;
+      fd = fd * 10 + (text[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 void WriteInPlace(const std::filesystem::path& path, std::string_view bytes, int extraFlags) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | extraFlags));
   if (fd.get() < 0) ThrowFileError("Cannot write", path, errno);
@@ -197,6 +217,12 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   struct stat linkInfo {};
   if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
     if (exists && IsStreamPath(path)) {
+      // Standard output sent to a file: write through the process's own
+      // descriptor so the text lands at its position, not over it.
+      if (const int own = OwnStreamDescriptor(path); own >= 0 && ::fcntl(own, F_GETFD) != -1) {
+        if (const int error = WriteAll(own, bytes)) ThrowFileError("Cannot write", path, error);
+        return;
+      }
       WriteInPlace(path, bytes, O_APPEND);
       return;
     }
@@ -208,8 +234,10 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   }
 
   const std::filesystem::path folder = target.parent_path();
-  const std::string prefix =
-      (folder.empty() ? std::string() : folder.string() + "/") + "." + target.filename().string() + ".";
+  // Hidden, named after the target (cut so that the name stays within the
+  // file-name limit), with a random part.
+  const std::string base = target.filename().string().substr(0, 200);
+  const std::string prefix = (folder.empty() ? std::string() : folder.string() + "/") + "." + base + ".";
   std::string tempName;
   // A new file gets the usual permissions (0666 less the umask); an existing
   // one keeps its own.

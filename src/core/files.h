@@ -35,11 +35,14 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
 // The platform's temporary folder with a trailing delimiter.
 std::string GetTempFolder();
 // Creates a new empty file with an unpredictable name in the temporary folder
-// (exclusive create) and returns its path.
+// (exclusive create, readable by its owner only) and returns its path.
+// Throws std::runtime_error when the folder takes no new file.
 std::string MakeTempFileName();
 
 // Creation, last access and last write times of a file as date-time values
 // (days since 1899-12-30), in local time. False when the file cannot be read.
+// Where the file system keeps no creation time the last status change stands
+// in for it.
 struct FileDates {
   double created = 0;
   double accessed = 0;

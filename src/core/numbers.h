@@ -20,13 +20,16 @@ double ParseNumber(std::string_view text);
 // True when the whole text (leading blanks allowed, ',' read as '.') is a
 // valid decimal number.
 bool IsNumber(std::string_view text);
-// Whole number text, or std::nullopt-like failure through `ok`.
+// True when the whole text is a decimal integer with an optional '+' or '-'
+// and no blanks around it (callers trim first), within the range of long
+// long; `out` is set only then.
 bool TryParseInt(std::string_view text, long long& out);
 
 // Rounds x to a multiple of 10^d, ties to even. Throws std::invalid_argument
 // when d lies outside -20..20.
 double RoundToDigits(double x, int d);
 // x with exactly n decimals and a point, rounded ties-to-even, never "-0.00".
+// Throws std::invalid_argument when n lies outside -20..20.
 std::string FloatToFixed(double x, int n);
 // The same without the rounding step.
 std::string FloatToFixedPlain(double x, int n);

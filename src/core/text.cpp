@@ -13,8 +13,7 @@ bool IsSeparator(unsigned char c, unsigned options) {
   if (c < 31) return true;  // code 31 is deliberately not a separator
   if (c == '|') return true;
   if (c == ' ' && !(options & kKeepSpaces)) return true;
-  // On UTF-8 text every byte of a multi-byte character is above 124, so a
-  // character beyond ASCII separates as a whole.
+  // Every byte of a UTF-8 character beyond ASCII is above 124.
   if (c > 124 && (options & kSplitHighChars)) return true;
   return false;
 }
@@ -112,13 +111,18 @@ StringList SplitFields(std::string_view text, unsigned options, std::size_t capa
   if (capacity == 0) return fields;
   std::string current;
   bool quoted = false;
-  for (const char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
     if (c == '"') {
       quoted = !quoted;
       continue;
     }
     if ((!quoted || (options & kIgnoreQuotes)) && IsSeparator(c, options)) {
+      // A character beyond ASCII is one separator, not one per byte.
+      if (c >= 0x80) {
+        while (i + 1 < text.size() && IsUtf8Continuation(static_cast<unsigned char>(text[i + 1]))) ++i;
+      }
       if (!current.empty() || (options & kKeepEmpty)) {
         fields.push_back(std::move(current));
         current.clear();

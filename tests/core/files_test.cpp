@@ -167,6 +167,25 @@ TEST_F(FilesTest, DevicesAndPipesAreWrittenDirectly) {
   EXPECT_EQ(EntryCount(), 1u);
 }
 
+TEST_F(FilesTest, OwnStreamIsWrittenAtItsPosition) {
+  if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc";
+  // As with "--output /dev/stdout > file": the text follows what the stream
+  // already holds and the file is not replaced.
+  const fs::path file = dir_ / "stream.txt";
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "before|", 7), 7);
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  WriteFileReplacing("/proc/self/fd/" + std::to_string(fd), "written|");
+  ASSERT_EQ(write(fd, "after", 5), 5);
+  close(fd);
+  EXPECT_EQ(Slurp(file), "before|written|after");
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST_F(FilesTest, TempFilesAreNewAndPrivate) {
   const char* old = std::getenv("TMPDIR");
   const std::string saved = old ? old : "";

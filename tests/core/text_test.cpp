@@ -30,6 +30,7 @@ TEST(SplitFields, SeparatorsQuotesAndEmptyFields) {
       {"a}b~c", 0, {"a}b~c"}},
       {"a}b~c", kSplitHighChars, {"a", "b", "c"}},
       {"ab\xc5\x82" "cd", kSplitHighChars, {"ab", "cd"}},  // a Polish letter is one separator run
+      {"ab\xc5\x82\xe2\x82\xac" "cd", kSplitHighChars | kKeepEmpty, {"ab", "", "cd"}},
       {"\xc5\x82\xc3\xb3\xc5\xbc\xc4\x87 x", 0, {"\xc5\x82\xc3\xb3\xc5\xbc\xc4\x87", "x"}},
       {"", 0, {}},
       {"   ", 0, {}},
