@@ -1,7 +1,133 @@
+#include <filesystem>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
 #include "cli/commands.h"
+#include "cli/program.h"
+#include "core/encoding.h"
+#include "core/files.h"
+#include "lang/lang.h"
+#include "report/environment.h"
+#include "report/gps_raw_report.h"
+#include "report/options.h"
 
 namespace pelmorant::cli {
+namespace {
 
-void AddReportCommand(CLI::App& /*app*/, Context& /*ctx*/) {}
+struct ReportArgs {
+  std::string file;
+  std::string output;
+  std::string templateFile;
+  std::vector<std::string> sets;
+  std::string encoding = "utf8";
+  std::string today;  // fixed report date for reproducible runs (tests)
+};
+
+// The first default template: a heading and the report body.
+StringList DefaultTemplate() {
+  return {"Data: $DATAR", "Firma:", "", "", "", "RAPORT Z POMIARÓW GNSS",
+          "======================", "", "$RAPORT"};
+}
+
+class FixedDateEnvironment : public SystemEnvironment {
+ public:
+  FixedDateEnvironment(std::filesystem::path dataFolder, DateTime today)
+      : SystemEnvironment(std::move(dataFolder)), today_(today) {}
+  DateTime Now() const override { return today_; }
+
+ private:
+  DateTime today_;
+};
+
+int RunReport(const ReportArgs& args, const Context& ctx) {
+  ReportOptions options;
+  if (!ApplyOptionSettings(args.sets, options)) return 2;
+  ApplyDependentRules(options);
+
+  StringList templateLines = DefaultTemplate();
+  if (!args.templateFile.empty()) {
+    try {
+      templateLines = ReadTextLines(args.templateFile);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
+
+  const auto dataFolder = ProgramFolder(ctx.programPath);
+  InitLanguage(dataFolder);
+  std::unique_ptr<SystemEnvironment> env;
+  if (!args.today.empty()) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(args.today.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
+      return Fail("--today takes a date as YYYY-MM-DD, not \"" + args.today + "\"");
+    env = std::make_unique<FixedDateEnvironment>(dataFolder, EncodeDate(y, m, d));
+  } else {
+    env = std::make_unique<SystemEnvironment>(dataFolder);
+  }
+
+  TGpsRawReport report(options, *env);
+  try {
+    report.RawLines = ReadTextLines(args.file);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  report.RawFileName = std::filesystem::absolute(args.file).string();
+  report.TemplateLines = std::move(templateLines);
+
+  try {
+    report.GenerateReport();
+  } catch (const ReportError& e) {
+    return Fail(args.file + ", line " + std::to_string(e.LineNumber()) + ": " + e.what());
+  } catch (const std::exception& e) {
+    return Fail(args.file + ": " + e.what());
+  }
+
+  const TextEncoding encoding = args.encoding == "cp1250" ? TextEncoding::kCp1250 : TextEncoding::kUtf8;
+  if (args.output.empty()) {
+    std::string text;
+    for (const auto& line : report.ReportLines) text += line + "\n";
+    std::cout << Encode(text, encoding);
+    std::cout.flush();
+    return std::cout ? 0 : Fail("cannot write the report to standard output");
+  }
+  std::string text;
+  for (const auto& line : report.ReportLines) text += line + "\r\n";
+  try {
+    WriteFileReplacing(args.output, Encode(text, encoding));
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddReportCommand(CLI::App& app, Context& ctx) {
+  auto args = std::make_shared<ReportArgs>();
+  auto* cmd = app.add_subcommand(
+      "report",
+      "Write the survey report of a RAW file (.raw, .rw5).\n"
+      "Without -o the report goes to standard output.");
+  cmd->add_option("FILE", args->file, "RAW measurement file of the field software")
+      ->required()
+;
+  cmd->add_option("-o,--output", args->output,
+                  "Write the report to this file (CR LF line ends); an existing file is replaced "
+                  "only when the report is complete");
+  cmd->add_option("--template-file", args->templateFile,
+                  "Report template: a text file whose line $RAPORT is replaced by the report "
+                  "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)");
+  cmd->add_option("--set", args->sets,
+                  "Set a report option for this run, e.g. --set CheckBoxDate=1 "
+                  "(see 'pelmorant options' for the names)")
+      ->type_name("NAME=VALUE");
+  cmd->add_option("--encoding", args->encoding, "Encoding of the written report")
+      ->check(CLI::IsMember({"utf8", "cp1250"}))
+      ->capture_default_str();
+  cmd->add_option("--today", args->today, "Report date to use instead of today (YYYY-MM-DD)")
+      ->group("");
+  cmd->callback([args, &ctx] { ctx.exitCode = RunReport(*args, ctx); });
+}
 
 }  // namespace pelmorant::cli

@@ -1,0 +1,39 @@
+// What the report engine asks of the outside world. The command line and the
+// desktop program pass the system's answers; tests pass fixed ones.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/datetime.h"
+
+namespace pelmorant {
+
+class ReportEnvironment {
+ public:
+  virtual ~ReportEnvironment() = default;
+  // Current local date and time.
+  virtual DateTime Now() const = 0;
+  // UTC minus local time in minutes.
+  virtual int UtcOffsetMinutes() const = 0;
+  // Folder of the program's data files (the coordinate-system catalogue,
+  // the language files).
+  virtual std::filesystem::path DataFolder() const = 0;
+  // An expected condition the user should hear of (a missing catalogue...).
+  virtual void Notify(const std::string& message) const = 0;
+};
+
+// The system's clock and time zone; notices go to standard error.
+class SystemEnvironment : public ReportEnvironment {
+ public:
+  explicit SystemEnvironment(std::filesystem::path dataFolder);
+  DateTime Now() const override;
+  int UtcOffsetMinutes() const override;
+  std::filesystem::path DataFolder() const override;
+  void Notify(const std::string& message) const override;
+
+ private:
+  std::filesystem::path dataFolder_;
+};
+
+}  // namespace pelmorant

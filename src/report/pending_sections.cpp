@@ -1,0 +1,37 @@
+// Handlers of sections that are not reported yet: their records are
+// recognised by the dispatch and pass without output.
+#include "report/base_stations.h"
+#include "report/computations.h"
+#include "report/control_points.h"
+#include "report/gnss_points.h"
+#include "report/lists.h"
+#include "report/normalization.h"
+#include "report/report_run.h"
+#include "report/side_files.h"
+#include "report/total_station.h"
+
+namespace pelmorant {
+
+void NormalizeLine(ReportRun&) {}
+void HandleBasePoint(ReportRun&) {}
+void HandleReceiverSettings(ReportRun&) {}
+void WritePendingBlocks(ReportRun&) {}
+void HandleGnssPoint(ReportRun&) {}
+void HandleStationSetup(ReportRun&) {}
+void HandleBacksight(ReportRun&) {}
+void HandleSideShot(ReportRun&) {}
+void HandleInstrumentHeights(ReportRun&) {}
+void HandleOffset(ReportRun&) {}
+void HandleStoredPoint(ReportRun&) {}
+void HandleKnownPoint(ReportRun&) {}
+void HandleComputationComment(ReportRun&) {}
+void HandleControlPoint(ReportRun&) {}
+void HandleControlMeasurement(ReportRun&) {}
+void HandleAdjustedCoordinates(ReportRun&) {}
+void ResetSideFiles(ReportRun&) {}
+void ReadSideFiles(ReportRun&) {}
+void ReleaseSideFiles(ReportRun&) {}
+void WriteAveragedPoints(ReportRun&) {}
+void WriteControlList(ReportRun&) {}
+
+}  // namespace pelmorant

@@ -1,0 +1,121 @@
+#include "report/value_format.h"
+
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/datetime.h"
+#include "core/numbers.h"
+#include "core/text.h"
+
+namespace pelmorant {
+namespace {
+
+// Two characters that must be digits, read as a whole number.
+int TwoDigits(std::string_view text, std::string_view whole) {
+  if (text.size() < 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+      !std::isdigit(static_cast<unsigned char>(text[1])))
+    throw std::runtime_error("\"" + std::string(whole) + "\" is not a valid packed angle");
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+double UnsignedPackedDegrees(std::string_view text, std::string_view whole) {
+  double value = std::trunc(ParseNumber(text));
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos) return value;
+  std::string_view rest = text.substr(dot + 1);
+  if (rest.size() < 2) return value;
+  value += TwoDigits(rest, whole) / 60.0;
+  rest.remove_prefix(2);
+  if (rest.size() < 2) return value;
+  value += TwoDigits(rest, whole) / 3600.0;
+  rest.remove_prefix(2);
+  if (!rest.empty()) value += ParseNumber("." + std::string(rest)) / 3600.0;
+  return value;
+}
+
+}  // namespace
+
+double ParsePackedDegrees(std::string_view text) {
+  if (!text.empty() && text.front() == '-') return -UnsignedPackedDegrees(text.substr(1), text);
+  return UnsignedPackedDegrees(text, text);
+}
+
+double ParseDmsText(std::string_view text) {
+  std::string t = Trim(text);
+  if (t.empty()) return 0;
+  bool negative = false;
+  if (t[0] == 'N' || t[0] == 'S' || t[0] == 'E' || t[0] == 'W') {
+    negative = t[0] == 'S' || t[0] == 'W';
+    t.erase(0, 1);
+  }
+  ReplaceAll(t, "°", " ");
+  ReplaceAll(t, "Â", " ");
+  ReplaceAll(t, "'", " ");
+  ReplaceAll(t, "  ", " ");
+  ReplaceAll(t, "\"", "");
+  // Split at blanks only; the degree words never hold other separators.
+  StringList words;
+  std::string word;
+  for (char c : t) {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  if (words.size() != 3) return 0;
+  long long degrees = 0, minutes = 0;
+  if (!TryParseInt(words[0], degrees) || !TryParseInt(words[1], minutes)) return 0;
+  const double value = static_cast<double>(degrees) + static_cast<double>(minutes) / 60.0 +
+                       ParseNumber(words[2]) / 3600.0;
+  return negative ? -value : value;
+}
+
+std::string SolutionName(std::string_view gmText) {
+  long long code = 0;
+  if (!TryParseInt(Trim(gmText), code)) code = 0;
+  switch (code) {
+    case 1: return "User";
+    case 2: return "Auto";
+    case 3: return "Float";
+    case 4: return "Fix";
+    case 5: return "Copied";
+    case 6: return "Code";
+    case 7: return "WASS";
+    case 10: return "Fix";
+    default: return "Unk.";
+  }
+}
+
+bool IsNetworkStream(std::string_view name) {
+  return Contains(name, "_VRS") || Contains(name, "VRS_") || Contains(name, "_MAC") ||
+         Contains(name, "MAC_");
+}
+
+std::string FormatNumberText(std::string_view text, int width, int decimals) {
+  if (text.empty()) return {};
+  return PadText(FloatToFixed(ParseNumber(text), decimals), width);
+}
+
+namespace {
+
+std::string MoveTimeText(std::string_view text, int offsetMinutes, bool toUtc) {
+  DateTime t = 0;
+  if (!ParseTimeOfDay(Trim(text), t)) return {};
+  return FormatLongTime(toUtc ? LocalToUtc(t, offsetMinutes) : UtcToLocal(t, offsetMinutes));
+}
+
+}  // namespace
+
+std::string GmtToLocalTimeText(std::string_view text, int utcOffsetMinutes) {
+  return MoveTimeText(text, utcOffsetMinutes, false);
+}
+
+std::string LocalToGmtTimeText(std::string_view text, int utcOffsetMinutes) {
+  return MoveTimeText(text, utcOffsetMinutes, true);
+}
+
+}  // namespace pelmorant

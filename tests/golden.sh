@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs `pelmorant report` on a RAW file of tests/data/golden and compares the
+# report with the expected file byte for byte.
+#   golden.sh PELMORANT INPUT.raw [--update]
+# INPUT.args, when present, holds extra arguments (one line); INPUT.txt is the
+# expected report. With --update the expected file is rewritten instead.
+set -euo pipefail
+exe=$1
+input=$2
+base=${input%.raw}
+args=()
+if [[ -f $base.args ]]; then read -ra args <"$base.args"; fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A fixed date and time zone, and settings that are nobody's own.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export TZ='CET-1CEST,M3.5.0,M10.5.0/3'
+"$exe" report "$input" --today 2026-03-20 "${args[@]}" >"$work/report.txt"
+
+if [[ ${3:-} == --update ]]; then
+  cp "$work/report.txt" "$base.txt"
+  echo "updated $base.txt"
+else
+  diff -u "$base.txt" "$work/report.txt"
+fi
