@@ -110,8 +110,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "Write the survey report of a RAW file (.raw, .rw5).\n"
       "Without -o the report goes to standard output.");
   cmd->add_option("FILE", args->file, "RAW measurement file of the field software")
-      ->required()
-;
+      ->required();
   cmd->add_option("-o,--output", args->output,
                   "Write the report to this file (CR LF line ends); an existing file is replaced "
                   "only when the report is complete");

@@ -62,6 +62,13 @@ TIniFile32 TIniFile32::FromLines(StringList lines, IniRules rules) {
   return ini;
 }
 
+TIniFile32 TIniFile32::WithRules(IniRules rules, IniSave save) const {
+  TIniFile32 ini(*this);
+  ini.rules_ = rules;
+  ini.save_ = save;
+  return ini;
+}
+
 std::size_t TIniFile32::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = rules_ == IniRules::kStrict
@@ -142,7 +149,10 @@ void TIniFile32::WriteString(std::string_view section, std::string_view key,
     if (at < end) {
       lines_[at] = std::move(entry);
     } else {
-      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), std::move(entry));
+      // After the section's last line that is not empty, so the empty line
+      // that separates it from the next section stays in its place.
+      while (at > header + 1 && TrimBlanks(lines_[at - 1]).empty()) --at;
+      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     }
   }
   Changed();

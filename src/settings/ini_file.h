@@ -45,6 +45,8 @@ class TIniFile32 {
                       IniSave save = IniSave::kEveryWrite);
   // Lines given in memory, bound to no file (Save() does nothing).
   static TIniFile32 FromLines(StringList lines, IniRules rules = IniRules::kStrict);
+  // The same file and lines (unsaved changes included) under other rules.
+  TIniFile32 WithRules(IniRules rules, IniSave save) const;
 
   // The value of `key` in `section`, else `defaultValue`. Under strict rules
   // an entry with an empty value gives the default too.
