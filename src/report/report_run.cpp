@@ -139,6 +139,8 @@ void ReportRun::RunTemplate() {
 }
 
 void ReportRun::ReportBody() {
+  geo.SetSourceSystem("1992");
+  geo.SetTargetSystem("1992");
   IsWgs84Datum = true;
   ResetSideFiles(*this);
   ReadSideFiles(*this);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geodesy/geodesy.h"
 #include "report/base_stations.h"
 #include "report/computations.h"
 #include "report/control_points.h"
@@ -102,6 +103,8 @@ class ReportRun {
   std::string ElevationMask;
   std::string ReportDate;  // today, short date form
   std::string FileDate;    // last write of the RAW file, short date form
+
+  Geodesy geo;  // source and target grid systems of this run
 
   JobState job;
   EquipmentState equipment;
