@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
       "pelmorant"};
   app.set_version_flag("--version", std::string("pelmorant ") + PELMORANT_VERSION);
   app.require_subcommand(1);
+  // Errors of the command line are one line, like every other error.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "pelmorant: " + std::string(e.what()) + " (see pelmorant --help)\n";
+  });
 
   pelmorant::cli::AddReportCommand(app, ctx);
   pelmorant::cli::AddCoordsCommand(app, ctx);
