@@ -163,7 +163,9 @@ void TIniFile32::EraseSection(std::string_view section) {
   if (header == kNone) return;
   std::size_t first = header;
   if (first > 0 && TrimBlanks(lines_[first - 1]).empty()) --first;
-  const std::size_t end = SectionEnd(header);
+  std::size_t end = SectionEnd(header);
+  if (end < lines_.size())  // the empty lines before the next section stay
+    while (end > header + 1 && TrimBlanks(lines_[end - 1]).empty()) --end;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
                lines_.begin() + static_cast<std::ptrdiff_t>(end));
   Changed();

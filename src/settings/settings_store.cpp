@@ -1,0 +1,186 @@
+#include "settings/settings_store.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/files.h"
+#include "core/numbers.h"
+#include "settings/folders.h"
+
+namespace fs = std::filesystem;
+
+namespace pelmorant {
+namespace {
+
+std::string LowerTrimmed(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  std::string s(text.substr(b, e - b));
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+fs::path GetSettingsPath(const fs::path& programPath) {
+  const std::string program = programPath.string();
+  const fs::path beside = fs::path(StripExtension(program) + ".ini");
+  std::error_code ec;
+  if (fs::exists(beside, ec)) return beside;
+
+  const std::string fileName = ExtractNameOnly(program) + ".ini";
+  const fs::path programFolder = programPath.parent_path();
+  const fs::path config = GetSpecialFolder(kFolderUserConfig);
+  if (!config.empty()) {
+    const fs::path folder = config / "Tarvik";
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) return folder / fileName;
+  }
+  return programFolder / fileName;
+}
+
+fs::path SharedProgramPath(const fs::path& runningProgram) {
+  fs::path program = runningProgram.parent_path() / std::string(kSettingsProgramName);
+  program += runningProgram.extension();  // "pelmorant.exe" beside "pelmorant-gui.exe"
+  return program;
+}
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {}
+
+SettingsStore::~SettingsStore() {
+  if (!IsOpen()) return;
+  try {
+    CloseSettings();
+  } catch (...) {
+    // A destructor cannot report; callers that care close explicitly.
+  }
+}
+
+bool SettingsStore::OpenSettings() {
+  if (IsOpen()) return false;
+  ini_.emplace(file_, IniRules::kLenient, IniSave::kOnSave);
+  return true;
+}
+
+void SettingsStore::CloseSettings() {
+  if (!IsOpen()) return;
+  std::optional<TIniFile32> ini;
+  ini.swap(ini_);  // released whatever the save does
+  if (ini->Modified()) ini->Save();
+}
+
+std::optional<std::string> SettingsStore::ReadSettingEntry(std::string_view section,
+                                                           std::string_view key) {
+  const bool opened = OpenSettings();
+  std::optional<std::string> value = ini_->ReadEntry(section, key);
+  if (opened) CloseSettings();
+  return value;
+}
+
+std::string SettingsStore::ReadSetting(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue) {
+  auto value = ReadSettingEntry(section, key);
+  return value ? *value : std::string(defaultValue);
+}
+
+void SettingsStore::WriteSetting(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+  const bool opened = OpenSettings();
+  ini_->WriteString(section, key, value);
+  if (opened) CloseSettings();
+}
+
+bool SettingsStore::ReadSettingBool(std::string_view section, std::string_view key,
+                                    bool defaultValue) {
+  bool value = defaultValue;
+  if (auto text = ReadSettingEntry(section, key)) {
+    if (!ParseBoolText(*text, value)) value = defaultValue;
+  }
+  return value;
+}
+
+void SettingsStore::EraseSection(std::string_view section) {
+  const bool opened = OpenSettings();
+  ini_->EraseSection(section);
+  if (opened) CloseSettings();
+}
+
+bool SettingsStore::HasSection(std::string_view section) {
+  const bool opened = OpenSettings();
+  const bool has = ini_->HasSection(section);
+  if (opened) CloseSettings();
+  return has;
+}
+
+bool ParseBoolText(std::string_view text, bool& out) {
+  const std::string v = LowerTrimmed(text);
+  if (v == "1" || v == "true" || v == "yes" || v == "on") {
+    out = true;
+    return true;
+  }
+  if (v == "0" || v == "false" || v == "no" || v == "off") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+std::string_view ControlSection(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kCheckBox: return "TCheckBox";
+    case ControlKind::kRadioButton: return "TRadioButton";
+    case ControlKind::kEdit: return "TEdit";
+    case ControlKind::kSpinEdit: return "TSpinEdit";
+  }
+  return "TEdit";
+}
+
+void SaveControlState(SettingsStore& store, const ReportOptions& options,
+                      const OptionDescriptor& control) {
+  store.WriteSetting(ControlSection(control.kind), control.name,
+                     OptionValueText(options, control));
+}
+
+void LoadControlState(SettingsStore& store, ReportOptions& options,
+                      const OptionDescriptor& control) {
+  const auto stored = store.ReadSettingEntry(ControlSection(control.kind), control.name);
+  if (!stored) return;
+  if (auto p = std::get_if<bool ReportOptions::*>(&control.field)) {
+    bool value = false;
+    if (ParseBoolText(*stored, value)) options.*(*p) = value;
+  } else if (auto p = std::get_if<int ReportOptions::*>(&control.field)) {
+    long long value = 0;
+    if (TryParseInt(*stored, value))
+      options.*(*p) = static_cast<int>(std::clamp<long long>(value, control.minValue,
+                                                             control.maxValue));
+  } else {
+    options.*std::get<std::string ReportOptions::*>(control.field) = *stored;
+  }
+}
+
+void SaveMemoState(SettingsStore& store, std::string_view name, const StringList& lines) {
+  const bool opened = store.OpenSettings();
+  store.EraseSection(name);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    store.WriteSetting(name, std::to_string(i), "\"" + lines[i] + "\"");
+  if (opened) store.CloseSettings();
+}
+
+StringList LoadMemoState(SettingsStore& store, std::string_view name) {
+  const bool opened = store.OpenSettings();
+  StringList lines;
+  for (std::size_t i = 0;; ++i) {
+    auto value = store.ReadSettingEntry(name, std::to_string(i));
+    if (!value) break;
+    std::string_view line = *value;
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+      line = line.substr(1, line.size() - 2);
+    lines.emplace_back(line);
+  }
+  if (opened) store.CloseSettings();
+  return lines;
+}
+
+}  // namespace pelmorant
