@@ -26,8 +26,10 @@ std::unique_ptr<Complex> CopyOf(const std::unique_ptr<Complex>& item) {
 Complex ComplexDiv(const Complex& a, const Complex& b) {
   const double d = b.Re * b.Re + b.Im * b.Im;
   if (d == 0) {
-    throw MatrixError(MatrixErrorKind::kDivisionByZero, "Evaluting Can't Complete Because Descriminant of " +
-                                                            ComplexToStr(b) + " Equal Zero");
+    std::string message = "Evaluting Can't Complete Because Descriminant of ";
+    message += ComplexToStr(b);
+    message += " Equal Zero";
+    throw MatrixError(MatrixErrorKind::kDivisionByZero, message);
   }
   return {(a.Re * b.Re + a.Im * b.Im) / d, (a.Im * b.Re - a.Re * b.Im) / d};
 }
@@ -36,8 +38,11 @@ std::string ComplexToStr(const Complex& z) {
   std::string text;
   if (z.Re != 0) text = GeneralNumber(z.Re);
   if (z.Im > 0 && z.Re != 0) text += '+';
-  if (z.Im != 0) text += GeneralNumber(z.Im) + "i";
-  if (text.empty()) text = "0";
+  if (z.Im != 0) {
+    text += GeneralNumber(z.Im);
+    text += 'i';
+  }
+  if (text.empty()) return std::string(1, '0');
   return text;
 }
 
