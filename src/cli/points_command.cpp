@@ -21,7 +21,7 @@ constexpr int kExitCannotRead = 1;  // unreadable file or no point file at all
 constexpr int kExitDamaged = 2;     // reading stopped early; the points before are shown
 
 constexpr int kNrWidth = 20;     // the point table keeps 20 characters of a number
-constexpr int kCodeWidth = 10;   // and 10 of a code
+constexpr int kCodeWidth = 14;   // and 10 of a code; field programs write longer ones
 constexpr int kNumberWidth = 15;
 constexpr int kDecimals = 4;     // tenths of a millimetre: GSI and binary files carry them
 
@@ -41,7 +41,7 @@ constexpr char kFormatsHelp[] =
     "\n"
     "Exit status: 0 the file was read to its end; 1 the file cannot be read or holds\n"
     "no points of any known format; 2 the file is damaged: reading stopped early\n"
-    "(where and why is printed to stderr; the points before the damage are shown).";
+    "(where and why is printed to stderr; the points before the damage are shown).\n";
 
 std::string Printable(std::string_view text) {
   if (text.empty()) return "-";
@@ -84,9 +84,13 @@ int RunPoints(const PointsArgs& args) {
     forced = upper == "TNG" ? std::optional(PointFormat::kTng) : PointFormatFromExtension(upper);
   }
 
-  std::cout << Row("Nr", "Code", "X", "Y", "H") << '\n';
   std::size_t withoutNumber = 0;
+  bool headerShown = false;
   const auto print = [&](std::string_view nr, std::string_view code, double x, double y, double h) {
+    if (!headerShown) {
+      std::cout << Row("Nr", "Code", "X", "Y", "H") << '\n';
+      headerShown = true;
+    }
     if (nr.empty()) ++withoutNumber;
     std::cout << Row(Printable(nr), Printable(code), Coordinate(x), Coordinate(y), Coordinate(h))
               << '\n';
@@ -122,6 +126,7 @@ int RunPoints(const PointsArgs& args) {
                         binary ? "records" : "lines")
               << " gave no point (the first: " << (binary ? "record " : "line ")
               << report.firstSkipped << ").\n";
+  if (!report.note.empty()) std::cout << "Note: " << report.note << ".\n";
   std::cout.flush();
 
   if (!report.formatFromExtension && report.pointCount == 0) {
