@@ -19,6 +19,7 @@ struct ReportArgs {
   std::string file;
   std::string output;
   std::string templateFile;
+  std::string attach;
   std::vector<std::string> sets;
   std::string encoding = "utf8";
   std::string today;  // fixed report date for reproducible runs (tests)
@@ -73,6 +74,11 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
     return Fail(e.what());
   }
   report.RawFileName = std::filesystem::absolute(args.file).string();
+  if (!args.attach.empty()) {
+    if (!std::filesystem::is_regular_file(args.attach))
+      return Fail("Cannot read '" + args.attach + "': no such coordinate file");
+    report.AttachedCoordFile = std::filesystem::absolute(args.attach).string();
+  }
   report.TemplateLines = std::move(templateLines);
 
   try {
@@ -117,6 +123,10 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--template-file", args->templateFile,
                   "Report template: a text file whose line $RAPORT is replaced by the report "
                   "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)");
+  cmd->add_option("--attach", args->attach,
+                  "Coordinate file of catalogue points (TXT, P89, PNG, CRD, DAT, RAW, GSI ...): "
+                  "control shots named with the suffix (default ') are compared with it")
+      ->type_name("COORDS");
   cmd->add_option("--set", args->sets,
                   "Set a report option for this run, e.g. --set CheckBoxDate=1 "
                   "(see 'pelmorant options' for the names)")

@@ -5,7 +5,10 @@
 namespace pelmorant {
 
 TGpsRawReport::TGpsRawReport(const ReportOptions& options, const ReportEnvironment& environment)
-    : options_(options), environment_(environment) {}
+    : options_(options), environment_(environment) {
+  PointTable.SetGeoTableType(gttMemory);
+  PointTable.SetActive(true);
+}
 
 void TGpsRawReport::GenerateReport() { ReportRun(*this).Execute(); }
 

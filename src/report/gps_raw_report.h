@@ -8,6 +8,7 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
+#include "points/geo_table.h"
 #include "report/options.h"
 
 namespace pelmorant {
@@ -67,6 +68,9 @@ class TGpsRawReport {
   StringList AverageLines;      // buffer of the averaged-points and control lists
   StringList TemplateLines;
   std::vector<tsppoint> MeasuredPoints;
+  // Points of known coordinates: DE and SP records of the file and the
+  // attached coordinate file; an active table of the memory kind.
+  TGeoTable PointTable;
   std::string GridSystemName;   // "" not decided yet, "*" none recognised
   std::string LocFileName;      // kept between runs
 

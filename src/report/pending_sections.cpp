@@ -31,7 +31,5 @@ void HandleAdjustedCoordinates(ReportRun&) {}
 void ResetSideFiles(ReportRun&) {}
 void ReadSideFiles(ReportRun&) {}
 void ReleaseSideFiles(ReportRun&) {}
-void WriteAveragedPoints(ReportRun&) {}
-void WriteControlList(ReportRun&) {}
 
 }  // namespace pelmorant

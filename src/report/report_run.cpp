@@ -154,6 +154,7 @@ void ReportRun::ReportBody() {
 
   report.OffsetLines.clear();
   report.MeasuredPoints.clear();
+  report.PointTable.Clear();
   report.CtrlPointLines.clear();
   GeoidSeparation = kNoValue;
   report.GridSystemName.clear();
