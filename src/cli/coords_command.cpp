@@ -1,7 +1,276 @@
+// pelmorant coords: plane coordinates of a Polish grid system to latitude and
+// longitude, or to the name of the system they belong to, one line per point,
+// streaming.
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "cli/commands.h"
+#include "cli/program.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "geodesy/catalogue.h"
+#include "geodesy/geodesy.h"
+#include "lang/lang.h"
 
 namespace pelmorant::cli {
+namespace {
 
-void AddCoordsCommand(CLI::App& /*app*/, Context& /*ctx*/) {}
+constexpr std::size_t kMaxLineLength = 4096;  // characters; longer lines are bad lines
+
+// Exit codes.
+constexpr int kExitBadLines = 1;   // some lines could not be converted
+constexpr int kExitCannotRun = 2;  // nothing converted: unknown system, unreadable file...
+
+struct CoordsArgs {
+  std::string system;
+  bool detect = false;
+  std::string file;  // empty or "-": standard input
+};
+
+const char kDescription[] =
+    "Converts plane coordinates of a Polish grid system into latitude and longitude.\n"
+    "\n"
+    "Each input line holds one point: x (northing) and y (easting) in metres,\n"
+    "separated by blanks or a tab; the decimal separator may be a point or a comma\n"
+    "(5762899,772 7500000,000). Each output line holds B (latitude) and L\n"
+    "(longitude) of that point in decimal degrees with 9 decimals, on the ellipsoid\n"
+    "of the system: GRS80 for 1992, 2000 and UTM, Krasovsky for 1965, 1942 and\n"
+    "GUGiK-80. No datum shift is applied.\n"
+    "\n"
+    "With --detect each output line holds instead the name of the system whose\n"
+    "extent in the catalogue proj.txt contains the point (empty when none does).\n"
+    "\n"
+    "Output has one line per input line, in order, so it can be pasted beside the\n"
+    "input. An empty input line gives an empty output line. A line that is not two\n"
+    "numbers gives an empty output line and a message with its line number on\n"
+    "standard error; the other lines are still converted.";
+
+const char kFooter[] =
+    "Grid systems: 1992, 2000/5, 2000/6, 2000/7, 2000/8 (a suffix \" ETRF89\" is allowed),\n"
+    "\"WGS 84 / UTM zone 34N\" (any zone; S for the southern hemisphere), 1965/1 to\n"
+    "1965/5, GUGiK-80, 1942/15, 1942/18, 1942/21, 1942/24, 1942/15(6), 1942/21(6).\n"
+    "\n"
+    "Exit status: 0 every line converted, 1 some lines were bad, 2 nothing done\n"
+    "(unknown system, unreadable file, no catalogue).\n"
+    "\n"
+    "Examples:\n"
+    "  echo \"459309.209 500000.000\" | pelmorant coords --system 1992\n"
+    "  pelmorant coords --system 2000/7 points.txt > points_BL.txt\n"
+    "  pelmorant coords --detect points.txt";
+
+// Reads one line of at most kMaxLineLength characters into `line` (without
+// its end: LF, CR LF or CR). The rest of a longer line is skipped and
+// `tooLong` set. False at the end of the input when nothing was read.
+bool ReadBoundedLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (buf->sgetc() == '\n') buf->sbumpc();
+      return true;
+    }
+    if (line.size() < kMaxLineLength) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+}
+
+// A decimal number with a point or a comma as separator; nothing else on
+// the field. Non-finite values are refused.
+std::optional<double> ParseCoordinate(std::string_view field) {
+  std::string text(field);
+  if (!text.empty() && text.front() == '+') text.erase(0, 1);
+  for (char& ch : text) {
+    if (ch == ',') ch = '.';
+  }
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !(line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f')) ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+bool IsInteractive(bool fromStdin) {
+  if (!fromStdin) return false;
+#ifdef _WIN32
+  return _isatty(0) != 0;
+#else
+  return isatty(0) != 0;
+#endif
+}
+
+// A UTM name must give a whole zone number from 1 to 60; the grid routine
+// itself accepts anything that contains "UTM".
+bool IsUsableUtmZone(const GridSystemParams& params) {
+  const double zone = (params.CentralMeridian + 183) / 6;
+  return zone >= 1 && zone <= 60 && zone == std::floor(zone);
+}
+
+std::string KnownSystemsText() {
+  std::string text;
+  for (std::string_view name : BuiltInSystemNames()) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+int RunCoords(const CoordsArgs& args, const Context& ctx) {
+  Geodesy geodesy;
+  if (!args.detect) {
+    if (!geodesy.SetSourceSystem(args.system) ||
+        (Contains(args.system, "UTM") && !IsUsableUtmZone(geodesy.Source()))) {
+      Fail("unknown grid system \"" + args.system + "\"; known systems: " + KnownSystemsText() +
+           " (any UTM zone as \"WGS 84 / UTM zone NN\" with N or S)");
+      return kExitCannotRun;
+    }
+  }
+
+  const std::filesystem::path programFolder = ProgramFolder(ctx.programPath);
+  std::optional<ProjectionCatalogue> catalogue;
+  if (args.detect) {
+    InitLanguage(programFolder);
+    catalogue.emplace(ProjectionFileFolders(programFolder),
+                      [](const std::string& message) { Fail(message); });
+    if (!catalogue->LocateProjectionFile()) return kExitCannotRun;
+  }
+
+  const bool fromStdin = args.file.empty() || args.file == "-";
+  std::ifstream file;
+  if (!fromStdin) {
+    file.open(args.file, std::ios::binary);
+    if (!file) {
+      Fail("cannot read the points file \"" + args.file + "\"");
+      return kExitCannotRun;
+    }
+  }
+  std::istream& in = fromStdin ? std::cin : file;
+  const std::string where = fromStdin ? std::string() : args.file + ", ";
+  const bool flushEachLine = IsInteractive(fromStdin);
+
+  bool anyBad = false;
+  auto bad = [&](std::size_t lineNumber, const std::string& what) {
+    Fail(where + "line " + std::to_string(lineNumber) + ": " + what);
+    std::cout << '\n';
+    anyBad = true;
+  };
+
+  std::string line;
+  std::string out;
+  bool tooLong = false;
+  for (std::size_t lineNumber = 1; ReadBoundedLine(in, line, tooLong); ++lineNumber) {
+    if (lineNumber == 1 && StartsWith(line, "\xEF\xBB\xBF")) line.erase(0, 3);  // UTF-8 mark
+    if (tooLong) {
+      bad(lineNumber, "longer than " + std::to_string(kMaxLineLength) + " characters");
+      continue;
+    }
+    const std::vector<std::string_view> fields = SplitBlanks(line);
+    if (fields.empty()) {
+      std::cout << '\n';
+      continue;
+    }
+    if (fields.size() != 2) {
+      bad(lineNumber, "expected two numbers, x (northing) and y (easting), found " +
+                          std::to_string(fields.size()) + " fields");
+      continue;
+    }
+    const std::optional<double> x = ParseCoordinate(fields[0]);
+    const std::optional<double> y = ParseCoordinate(fields[1]);
+    if (!x || !y) {
+      bad(lineNumber, "\"" + std::string(!x ? fields[0] : fields[1]) +
+                          "\" is not a number (expected x y in metres)");
+      continue;
+    }
+
+    if (args.detect) {
+      out = catalogue->FindSystemByExtent(*x, *y);
+      if (out.empty()) {
+        std::cerr << "pelmorant: " << where << "line " << lineNumber
+                  << ": no system of the catalogue contains this point\n";
+      }
+    } else {
+      const LatLon g = geodesy.GridToGeodetic(*x, *y);
+      out = FloatToFixed(g.latDeg, 9);
+      out += ' ';
+      out += FloatToFixed(g.lonDeg, 9);
+    }
+    out += '\n';
+    std::cout << out;
+    if (flushEachLine) std::cout.flush();
+  }
+  std::cout.flush();
+
+  if (in.bad()) {
+    Fail("reading " + (fromStdin ? std::string("standard input") : "\"" + args.file + "\"") +
+         " failed");
+    return kExitCannotRun;
+  }
+  return anyBad ? kExitBadLines : 0;
+}
+
+}  // namespace
+
+void AddCoordsCommand(CLI::App& app, Context& ctx) {
+  auto args = std::make_shared<CoordsArgs>();
+  CLI::App* cmd = app.add_subcommand("coords", "Convert grid coordinates (x y) to latitude and longitude");
+  cmd->footer(std::string(kDescription) + "\n\n" + kFooter);
+  CLI::Option* system =
+      cmd->add_option("-s,--system", args->system, "Grid system of the input points, e.g. 1992 or 2000/7");
+  CLI::Option* detect = cmd->add_flag(
+      "--detect", args->detect, "Write the name of the system each point belongs to (from proj.txt)");
+  system->excludes(detect);
+  cmd->add_option("file", args->file, "File of points, one \"x y\" a line; standard input when absent or -");
+  cmd->callback([args, &ctx] {
+    if (!args->detect && args->system.empty()) {
+      throw CLI::ValidationError("coords: give the grid system with --system NAME, or use --detect");
+    }
+    try {
+      ctx.exitCode = RunCoords(*args, ctx);
+    } catch (const std::exception& e) {
+      // The catalogue became unreadable while the points were read.
+      std::cout.flush();
+      Fail(e.what());
+      ctx.exitCode = kExitCannotRun;
+    }
+  });
+}
 
 }  // namespace pelmorant::cli

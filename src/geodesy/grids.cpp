@@ -41,9 +41,9 @@ constexpr SystemRow kGrs80Rows[] = {
 // 3332) and 6° (EPSG:3333, 3334). The 1965 zones 1 to 4 and GUGiK-80 are
 // stereographic: R is the radius of the zone's Gauss sphere and xs the
 // Gauss–Krüger northing of the zone's origin on that sphere. The L0 of
-// "1965/5" is 18.95833333 as written, not 18°57′30″ exactly.
+// "1965/5" is 18.95833333 as written, not 18°57′30″ exactly. Names are unique,
+// so the order of the rows only decides the order of BuiltInSystemNames.
 constexpr SystemRow kKrasovskyRows[] = {
-    {"1965/5", 18.95833333, 0.999983, 237000, -4700000, 0, 0, false},
     {"1965/1", 21.083333333333332, 0.9998, 4637000, 5467000, 6382390.1649837, 5610467.5770417,
      true},  // L0 21°05′00″
     {"1965/2", 21.502777777777776, 0.9998, 4603000, 5806000, 6384119.4273046, 5874939.874115,
@@ -52,6 +52,7 @@ constexpr SystemRow kKrasovskyRows[] = {
      true},  // L0 17°00′30″
     {"1965/4", 16.672222222222224, 0.9998, 3703000, 5627000, 6383155.1651299, 5726819.6678288,
      true},  // L0 16°40′20″
+    {"1965/5", 18.95833333, 0.999983, 237000, -4700000, 0, 0, false},
     {"GUGiK-80", 19.166666666666668, 0.9997142857, 500000, 500000, 6383515.6754446,
      5781989.9020447, true},  // L0 19°10′00″
     {"1942/15", 15, 1, 5500000, 0, 0, 0, false},
