@@ -1,7 +1,203 @@
+// pelmorant options, pelmorant templates: the report options and the numbered
+// report templates of the settings file the desktop program shares.
+#include <iostream>
+#include <memory>
+#include <system_error>
+
 #include "cli/commands.h"
+#include "cli/program.h"
+#include "core/files.h"
+#include "core/numbers.h"
+#include "lang/lang.h"
+#include "settings/folders.h"
+#include "settings/options_store.h"
+#include "settings/settings_store.h"
+#include "settings/templates.h"
 
 namespace pelmorant::cli {
+namespace {
 
-void AddSettingsCommands(CLI::App& /*app*/, Context& /*ctx*/) {}
+namespace fs = std::filesystem;
+
+constexpr int kUsageError = 2;
+constexpr int kTemplateMin = 1;  // the range of the template number
+constexpr int kTemplateMax = 100;
+
+struct OptionsArgs {
+  std::string settingsFile;
+  std::vector<std::string> sets;
+  bool save = false;
+};
+
+struct TemplatesArgs {
+  std::string settingsFile;
+  std::string show;
+  std::vector<std::string> save;  // N FILE
+};
+
+// The settings file named with --settings, else the program's own. The
+// language decides whether a first start writes the Polish templates.
+fs::path SettingsFileFor(const std::string& given, const Context& ctx) {
+  InitLanguage(ProgramFolder(ctx.programPath));
+  if (!given.empty()) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(given, ec);
+    return ec ? fs::path(given) : absolute;
+  }
+  return GetSettingsPath(ResolveProgramPath(ctx.programPath));
+}
+
+// NAME=VALUE settings applied one by one as the options window applies
+// clicks: checking one of a pair of exclusive controls clears the other.
+bool ApplySettings(const std::vector<std::string>& sets, ReportOptions& options) {
+  for (const auto& set : sets) {
+    if (!ApplyOptionSettings({set}, options)) return false;
+    const std::string name = set.substr(0, set.find('='));
+    if (name == "RadioButtonCoCar" && options.RadioButtonCoCar) options.RadioButtonCoCarD = false;
+    if (name == "RadioButtonCoCarD" && options.RadioButtonCoCarD) options.RadioButtonCoCar = false;
+    if (name == "RadioButtonRMS") options.RadioButtonMp = !options.RadioButtonRMS;
+    if (name == "RadioButtonMp") options.RadioButtonRMS = !options.RadioButtonMp;
+  }
+  ApplyDependentRules(options);
+  // Number 0 is the mark of a first start, which would write the default
+  // templates over templates 1 to 3: the options window never stores it.
+  if (options.EditReportTemplate < kTemplateMin) {
+    Fail("EditReportTemplate takes a whole number from " + std::to_string(kTemplateMin) +
+         " to " + std::to_string(kTemplateMax) + ", not " +
+         std::to_string(options.EditReportTemplate));
+    return false;
+  }
+  return true;
+}
+
+void PrintOptions(const ReportOptions& options, const fs::path& file) {
+  const ReportOptions defaults;
+  std::cout << "Settings file: " << file.string() << '\n';
+  std::cout << PadText("NAME", 30) << PadText("VALUE", 8) << PadText("DEFAULT", 8) << "CAPTION\n";
+  for (const auto& d : StoredOptions()) {
+    std::cout << PadText(d.name, 29) << ' ' << PadText(OptionValueText(options, d), 7) << ' '
+              << PadText(OptionValueText(defaults, d), 7) << ' ' << Trim(d.caption) << '\n';
+  }
+}
+
+int RunOptions(const OptionsArgs& args, const Context& ctx) {
+  const fs::path file = SettingsFileFor(args.settingsFile, ctx);
+  ReportOptions options;
+  const LoadedOptions loaded = LoadOptions(
+      file, options, LanguageName(),
+      args.save ? FirstStartWrites::kStore : FirstStartWrites::kInMemory);
+  if (!loaded.writeError.empty()) return Fail(loaded.writeError);
+  if (!ApplySettings(args.sets, options)) return kUsageError;
+  if (!args.save) {
+    PrintOptions(options, file);
+    if (!args.sets.empty()) std::cout << "(not stored: add --save to keep these values)\n";
+    return 0;
+  }
+  try {
+    SaveOptions(file, options);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  std::cout << "Options stored in " << file.string() << '\n';
+  return 0;
+}
+
+// A template number as the options window takes it: a whole number within
+// the spin edit's range.
+bool ParseTemplateNumber(const std::string& text, int& number) {
+  long long n = 0;
+  if (!TryParseInt(Trim(text), n) || n < kTemplateMin || n > kTemplateMax) {
+    Fail("a template number is a whole number from " + std::to_string(kTemplateMin) + " to " +
+         std::to_string(kTemplateMax) + ", not \"" + text + "\"");
+    return false;
+  }
+  number = static_cast<int>(n);
+  return true;
+}
+
+int RunTemplates(const TemplatesArgs& args, const Context& ctx) {
+  const fs::path file = SettingsFileFor(args.settingsFile, ctx);
+  int showNumber = 0;
+  if (!args.show.empty() && !ParseTemplateNumber(args.show, showNumber)) return kUsageError;
+
+  if (!args.save.empty()) {
+    int number = 0;
+    if (!ParseTemplateNumber(args.save[0], number)) return kUsageError;
+    StringList lines;
+    try {
+      lines = ReadTextLines(args.save[1]);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    if (lines.empty())
+      return Fail(args.save[1] + " holds no text; template " + std::to_string(number) +
+                  " was not changed");
+    // The first start comes first, or its default templates would later be
+    // written over this one.
+    ReportOptions options;
+    const LoadedOptions loaded = LoadOptions(file, options, LanguageName());
+    if (!loaded.writeError.empty()) return Fail(loaded.writeError);
+    try {
+      SaveTemplate(file, std::to_string(number), lines);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    std::cout << "Template " << number << " stored in " << file.string() << '\n';
+    return 0;
+  }
+
+  ReportOptions options;
+  const LoadedOptions loaded =
+      LoadOptions(file, options, LanguageName(), FirstStartWrites::kInMemory);
+  if (showNumber != 0) {
+    for (const auto& line : LoadTemplate(loaded.settings, showNumber)) std::cout << line << '\n';
+    return 0;
+  }
+  std::cout << "Settings file: " << file.string() << '\n';
+  const auto templates = ListTemplates(loaded.settings);
+  if (templates.empty()) std::cout << "No templates stored; a report uses the line $RAPORT.\n";
+  for (const auto& t : templates) {
+    const bool current = t.key == std::to_string(loaded.templateNumber);
+    std::cout << PadText(t.key, -3) << (current ? '*' : ' ') << ' '
+              << PadText(std::to_string(t.lines.size()) + " lines", 10) << ' '
+              << (t.lines.empty() ? std::string("(empty)") : t.lines.front()) << '\n';
+  }
+  if (!templates.empty())
+    std::cout << "* the current template (EditReportTemplate = " << loaded.templateNumber
+              << ")\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddSettingsCommands(CLI::App& app, Context& ctx) {
+  auto options = std::make_shared<OptionsArgs>();
+  auto* opt = app.add_subcommand(
+      "options",
+      "List the report options of the settings file with their values, defaults and captions,\n"
+      "or change them with --set and --save. The desktop program uses the same file.");
+  opt->add_option("--settings", options->settingsFile,
+                  "Settings file to use instead of the program's own")
+      ->type_name("FILE");
+  opt->add_option("--set", options->sets, "Set an option, e.g. --set CheckBoxDate=1")
+      ->type_name("NAME=VALUE");
+  opt->add_flag("--save", options->save, "Store the options (with the --set changes)");
+  opt->callback([options, &ctx] { ctx.exitCode = RunOptions(*options, ctx); });
+
+  auto templates = std::make_shared<TemplatesArgs>();
+  auto* tpl = app.add_subcommand(
+      "templates",
+      "List the numbered report templates of the settings file (number, lines, first line),\n"
+      "print one with --show N, or store a text file as template N with --save N FILE.");
+  tpl->add_option("--settings", templates->settingsFile,
+                  "Settings file to use instead of the program's own")
+      ->type_name("FILE");
+  auto* show = tpl->add_option("--show", templates->show, "Print template N")->type_name("N");
+  tpl->add_option("--save", templates->save, "Store the text of FILE as template N")
+      ->expected(2)
+      ->type_name("N FILE")
+      ->excludes(show);
+  tpl->callback([templates, &ctx] { ctx.exitCode = RunTemplates(*templates, ctx); });
+}
 
 }  // namespace pelmorant::cli

@@ -54,6 +54,7 @@ LoadedOptions LoadOptions(const std::filesystem::path& settingsFile, ReportOptio
   options.EditReportTemplate = std::max(options.EditReportTemplate, 1);
   result.templateNumber = options.EditReportTemplate;
   result.templateLines = LoadTemplate(*templates, result.templateNumber);
+  result.settings = std::move(*templates);
   return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "report/options.h"
+#include "settings/ini_file.h"
 
 namespace pelmorant {
 
@@ -27,6 +28,9 @@ struct LoadedOptions {
   // that cannot be written, a settings file that cannot be read): the result
   // above is still what a successful first start gives.
   std::string writeError;
+  // The settings as loaded, with what the first start added (read them with
+  // LoadTemplate or ListTemplates of settings/templates.h).
+  TIniFile32 settings = TIniFile32::FromLines({});
 };
 
 // Fills `options` from the settings file in the order of StoredOptions(); a
