@@ -1,6 +1,7 @@
 // TXT: free-form columns. Each line is split into fields and the fields are
 // given their meaning by their count and by which of them are numbers (with
 // or without decimals), through the rule table below.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -107,7 +108,8 @@ PointCandidate ParseFreeFormLine(std::string_view line) {
   std::array<FieldKind, 5> kinds{};
   for (std::size_t i = 0; i < 5 && i < fields.size(); ++i) {
     kinds[i].numeric = IsNumber(fields[i]);
-    kinds[i].decimals = fields[i].find_first_of(".,") != std::string::npos;
+    kinds[i].decimals = std::any_of(fields[i].begin(), fields[i].end(),
+                                    [](char c) { return c == '.' || c == ','; });
   }
   const std::size_t count = fields.size() < 5 ? fields.size() : 5;
   const FreeFormRule* rule = FindRule(count, kinds);

@@ -9,11 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/numbers.h"
@@ -94,18 +92,29 @@ class TGeoTable {
   std::span<const TGeoPointGNSS> Points() const { return points_; }
 
  private:
-  struct NrHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // One slot of the number index: the point's 0-based position, or kEmpty,
+  // and the high bits of its number's hash, which settle most comparisons
+  // without touching the point.
+  struct IndexSlot {
+    std::uint32_t tag = 0;
+    std::int32_t position = -1;
   };
+  static constexpr std::int32_t kEmpty = -1;
+
+  // The slot that holds `nr`, or the empty slot where it belongs.
+  std::size_t FindSlot(std::string_view nr, std::size_t hash) const;
+  void GrowIndex();
 
   TGeoTableType type_ = gttMemory;
   std::string filePath_;
   bool active_ = false;
   int recNo_ = 0;
   std::vector<TGeoPointGNSS> points_;
-  // Number -> 0-based position of the first point with that number.
-  std::unordered_map<std::string, std::int32_t, NrHash, std::equal_to<>> firstByNr_;
+  // Open-addressing hash index (linear probing, at most half full) from a
+  // number to the position of the first point with that number; one slot
+  // per distinct number, so Locate does not walk the list.
+  std::vector<IndexSlot> index_;
+  std::size_t distinctNumbers_ = 0;
 };
 
 }  // namespace pelmorant
