@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pelmorant {
 
@@ -20,11 +21,19 @@ struct BaseState {
   double X = 0, Y = 0, Z = 0;  // earth-centred, metres
   bool hasCartesian = false;
   bool BaseSeen = false;
+  // Indexes in RawLines of the lines that name the base read at the rover
+  // ("Base ID read at rover: "), in file order; found once per report body.
+  std::vector<int> baseIdLines;
+  bool baseIdLinesFound = false;
 };
 
 void HandleBasePoint(ReportRun& run);         // BP
 void HandleReceiverSettings(ReportRun& run);  // RG
 // Writes the base-station block waiting in OffsetLines, if any.
 void WritePendingBlocks(ReportRun& run);
+
+// The name of a base station given after "Base ID read at rover: " in the
+// first later line that holds it (not at its start); empty when none does.
+std::string BaseIdReadAtRover(ReportRun& run);
 
 }  // namespace pelmorant

@@ -12,11 +12,6 @@
 
 namespace pelmorant {
 
-void NormalizeLine(ReportRun&) {}
-void HandleBasePoint(ReportRun&) {}
-void HandleReceiverSettings(ReportRun&) {}
-void WritePendingBlocks(ReportRun&) {}
-void HandleGnssPoint(ReportRun&) {}
 void HandleStationSetup(ReportRun&) {}
 void HandleBacksight(ReportRun&) {}
 void HandleSideShot(ReportRun&) {}
