@@ -9,7 +9,9 @@ namespace pelmorant {
 namespace {
 
 std::size_t HashOf(std::string_view nr) { return std::hash<std::string_view>{}(nr); }
-std::uint32_t TagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+std::uint32_t TagOf(std::size_t hash) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
 
 }  // namespace
 

@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "core/encoding.h"
 #include "core/text.h"
@@ -176,30 +175,30 @@ void PointDelivery::Skip(std::size_t unit) {
 }
 
 bool ReadWholeFile(const std::string& fileName, std::string& bytes, PointReadReport& report) {
+  // The name is UTF-8; a path built from char8_t keeps it so on every system.
+  const std::filesystem::path path(
+      std::u8string_view(reinterpret_cast<const char8_t*>(fileName.data()), fileName.size()));
   std::error_code ec;
-  const std::filesystem::path path(fileName);
   if (std::filesystem::is_directory(path, ec)) {
     StopCannotOpen(report, "it is a folder, not a file");
     return false;
   }
   errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                       &std::fclose);
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
     StopCannotOpen(report, errno != 0 ? std::strerror(errno) : "it cannot be opened");
     return false;
   }
-  const auto size = std::filesystem::file_size(path, ec);
   bytes.clear();
+  const auto size = std::filesystem::file_size(path, ec);
   if (!ec) bytes.reserve(static_cast<std::size_t>(size));
   char buffer[1 << 16];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) break;
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+    if (file.eof()) break;
   }
-  if (std::ferror(file.get())) {
-    StopCannotOpen(report, std::strerror(errno != 0 ? errno : EIO));
+  if (file.bad()) {
+    StopCannotOpen(report, errno != 0 ? std::strerror(errno) : "it cannot be read to its end");
     return false;
   }
   return true;
