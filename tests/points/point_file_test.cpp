@@ -110,9 +110,18 @@ TEST(PointsPointFile, Windows1250TextIsDecoded) {
   EXPECT_EQ(got.points[0].nr, "Płot-1");
 }
 
+TEST(PointsPointFile, FileNamesWithPolishLettersAreOpened) {
+  test::TempFolder folder;
+  Collected got;
+  const PointReadReport report =
+      ReadPointFile(folder.Write("osnowa-łąka.TXT", "P1 5500100.12 7500200.34\n"), got.Sink());
+  EXPECT_TRUE(report.Complete()) << report.stopDetail;
+  ASSERT_EQ(got.points.size(), 1u);
+}
+
 TEST(PointsPointFile, UnreadableFilesSayWhy) {
   test::TempFolder folder;
-  for (const std::string& file : {folder.PathOf("brak.txt"), folder.PathOf("brak.p89"), folder.PathOf("")}) {
+  for (const std::string& file : {folder.PathOf("brak.txt"), folder.PathOf("brak.p89"), folder.PathOf("")}) {  // the last is the folder
     Collected got;
     const PointReadReport report = ReadPointFile(file, got.Sink());
     EXPECT_EQ(report.stop, PointReadStop::kCannotOpen) << file;
