@@ -1,6 +1,9 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "settings/folders.h"
+#include "settings/log.h"
+#include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
   pelmorant::cli::Context ctx;
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
   pelmorant::cli::AddCoordsCommand(app, ctx);
   pelmorant::cli::AddPointsCommand(app, ctx);
   pelmorant::cli::AddSettingsCommands(app, ctx);
+
+  // Every start is noted in the log when the settings file switches it on.
+  const auto program = pelmorant::ResolveProgramPath(ctx.programPath);
+  pelmorant::StartLog::Start(pelmorant::GetSettingsPath(program), program);
 
   try {
     app.parse(argc, argv);

@@ -3,6 +3,10 @@
 #include <iostream>
 #include <system_error>
 
+#include "lang/lang.h"
+#include "settings/folders.h"
+#include "settings/settings_store.h"
+
 namespace pelmorant::cli {
 
 std::filesystem::path ProgramFolder(const std::string& argv0) {
@@ -33,8 +37,23 @@ bool ApplyOptionSettings(const std::vector<std::string>& settings, ReportOptions
       Fail(error);
       return false;
     }
+    if (name == "RadioButtonCoCar" && options.RadioButtonCoCar) options.RadioButtonCoCarD = false;
+    if (name == "RadioButtonCoCarD" && options.RadioButtonCoCarD) options.RadioButtonCoCar = false;
+    if (name == "RadioButtonRMS") options.RadioButtonMp = !options.RadioButtonRMS;
+    if (name == "RadioButtonMp") options.RadioButtonRMS = !options.RadioButtonMp;
   }
+  ApplyDependentRules(options);
   return true;
+}
+
+std::filesystem::path SettingsFileFor(const std::string& given, const std::string& programPath) {
+  InitLanguage(ProgramFolder(programPath));
+  if (!given.empty()) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return ec ? std::filesystem::path(given) : absolute;
+  }
+  return GetSettingsPath(ResolveProgramPath(programPath));
 }
 
 }  // namespace pelmorant::cli

@@ -11,6 +11,8 @@
 #include "report/environment.h"
 #include "report/gps_raw_report.h"
 #include "report/options.h"
+#include "settings/options_store.h"
+#include "settings/templates.h"
 
 namespace pelmorant::cli {
 namespace {
@@ -21,15 +23,11 @@ struct ReportArgs {
   std::string templateFile;
   std::string attach;
   std::vector<std::string> sets;
+  std::string settingsFile;
+  int templateNumber = 0;  // 0: the current template of the settings
   std::string encoding = "utf8";
   std::string today;  // fixed report date for reproducible runs (tests)
 };
-
-// The first default template: a heading and the report body.
-StringList DefaultTemplate() {
-  return {"Data: $DATAR", "Firma:", "", "", "", "RAPORT Z POMIARÓW GNSS",
-          "======================", "", "$RAPORT"};
-}
 
 class FixedDateEnvironment : public SystemEnvironment {
  public:
@@ -42,11 +40,17 @@ class FixedDateEnvironment : public SystemEnvironment {
 };
 
 int RunReport(const ReportArgs& args, const Context& ctx) {
-  ReportOptions options;
+  // The options and the template of the settings file, as the desktop
+  // program left them; a report only reads the file, it never writes it.
+  const auto settingsFile = SettingsFileFor(args.settingsFile, ctx.programPath);
+  if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile))
+    return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
+  ReportSettings settings = LoadReportSettings(settingsFile, FirstStartWrites::kInMemory);
+  ReportOptions options = settings.options;
   if (!ApplyOptionSettings(args.sets, options)) return 2;
-  ApplyDependentRules(options);
 
-  StringList templateLines = DefaultTemplate();
+  StringList templateLines = std::move(settings.templateLines);
+  if (args.templateNumber > 0) templateLines = LoadTemplate(settingsFile, args.templateNumber);
   if (!args.templateFile.empty()) {
     try {
       templateLines = ReadTextLines(args.templateFile);
@@ -56,7 +60,6 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   }
 
   const auto dataFolder = ProgramFolder(ctx.programPath);
-  InitLanguage(dataFolder);
   std::unique_ptr<SystemEnvironment> env;
   if (!args.today.empty()) {
     int y = 0, m = 0, d = 0;
@@ -121,15 +124,21 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
                   "Write the report to this file (CR LF line ends); an existing file is replaced "
                   "only when the report is complete");
   cmd->add_option("--template-file", args->templateFile,
-                  "Report template: a text file whose line $RAPORT is replaced by the report "
+                  "Report template from a text file, in place of the stored one: its line $RAPORT is replaced by the report "
                   "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)");
   cmd->add_option("--attach", args->attach,
                   "Coordinate file of catalogue points (TXT, P89, PNG, CRD, DAT, RAW, GSI ...): "
                   "control shots named with the suffix (default ') are compared with it")
       ->type_name("COORDS");
+  cmd->add_option("--settings", args->settingsFile,
+                  "Settings file to take the options and templates from (default: the user's, "
+                  "shared with the desktop program; see 'pelmorant options')");
+  cmd->add_option("--template", args->templateNumber,
+                  "Number of a stored report template (see 'pelmorant templates')")
+      ->check(CLI::Range(1, 100));
   cmd->add_option("--set", args->sets,
-                  "Set a report option for this run, e.g. --set CheckBoxDate=1 "
-                  "(see 'pelmorant options' for the names)")
+                  "Set a report option for this run only, e.g. --set CheckBoxDate=1 "
+                  "(see 'pelmorant options' for the names); nothing is saved")
       ->type_name("NAME=VALUE");
   cmd->add_option("--encoding", args->encoding, "Encoding of the written report")
       ->check(CLI::IsMember({"utf8", "cp1250"}))

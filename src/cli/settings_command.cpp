@@ -37,28 +37,10 @@ struct TemplatesArgs {
 
 // The settings file named with --settings, else the program's own. The
 // language decides whether a first start writes the Polish templates.
-fs::path SettingsFileFor(const std::string& given, const Context& ctx) {
-  InitLanguage(ProgramFolder(ctx.programPath));
-  if (!given.empty()) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(given, ec);
-    return ec ? fs::path(given) : absolute;
-  }
-  return GetSettingsPath(ResolveProgramPath(ctx.programPath));
-}
-
-// NAME=VALUE settings applied one by one as the options window applies
-// clicks: checking one of a pair of exclusive controls clears the other.
+// NAME=VALUE settings as the options window applies clicks, and a template
+// number that the window can store.
 bool ApplySettings(const std::vector<std::string>& sets, ReportOptions& options) {
-  for (const auto& set : sets) {
-    if (!ApplyOptionSettings({set}, options)) return false;
-    const std::string name = set.substr(0, set.find('='));
-    if (name == "RadioButtonCoCar" && options.RadioButtonCoCar) options.RadioButtonCoCarD = false;
-    if (name == "RadioButtonCoCarD" && options.RadioButtonCoCarD) options.RadioButtonCoCar = false;
-    if (name == "RadioButtonRMS") options.RadioButtonMp = !options.RadioButtonRMS;
-    if (name == "RadioButtonMp") options.RadioButtonRMS = !options.RadioButtonMp;
-  }
-  ApplyDependentRules(options);
+  if (!ApplyOptionSettings(sets, options)) return false;
   // Number 0 is the mark of a first start, which would write the default
   // templates over templates 1 to 3: the options window never stores it.
   if (options.EditReportTemplate < kTemplateMin) {
@@ -81,7 +63,7 @@ void PrintOptions(const ReportOptions& options, const fs::path& file) {
 }
 
 int RunOptions(const OptionsArgs& args, const Context& ctx) {
-  const fs::path file = SettingsFileFor(args.settingsFile, ctx);
+  const fs::path file = SettingsFileFor(args.settingsFile, ctx.programPath);
   ReportOptions options;
   const LoadedOptions loaded = LoadOptions(
       file, options, LanguageName(),
@@ -116,7 +98,7 @@ bool ParseTemplateNumber(const std::string& text, int& number) {
 }
 
 int RunTemplates(const TemplatesArgs& args, const Context& ctx) {
-  const fs::path file = SettingsFileFor(args.settingsFile, ctx);
+  const fs::path file = SettingsFileFor(args.settingsFile, ctx.programPath);
   int showNumber = 0;
   if (!args.show.empty() && !ParseTemplateNumber(args.show, showNumber)) return kUsageError;
 

@@ -52,5 +52,17 @@ fi
 check cp1250 0 "" -- report "$work/good.raw" --encoding cp1250 --today 2026-03-20
 grep -q $'RAPORT Z POMIAR\xd3W GNSS' "$work/out" || { echo "FAIL cp1250 output"; failures=$((failures + 1)); }
 
+# Options and templates come from the settings file; --set overrides them
+# for one run and nothing is written back.
+printf '[TCheckBox]\r\nCheckBoxES=0\r\n[TSpinEdit]\r\nEditReportTemplate=2\r\n[ReportTemplates]\r\n2=Szablon 2#13#10$RAPORT#13#10\r\n3=Szablon 3#13#10$RAPORT#13#10\r\n' >"$work/settings.ini"
+cp "$work/settings.ini" "$work/settings.before"
+printf 'JB,NMJOB1\r\nES,EMGRS80\r\n' >"$work/es.raw"
+check settings_file 0 "" -- report "$work/es.raw" --settings "$work/settings.ini"
+[[ $(cat "$work/out") == $'Szablon 2\n\nNazwa projektu: JOB1' ]] || { echo "FAIL settings_file output"; cat "$work/out"; failures=$((failures + 1)); }
+check settings_template_and_set 0 "" -- report "$work/es.raw" --settings "$work/settings.ini" --template 3 --set CheckBoxES=1
+[[ $(cat "$work/out") == $'Szablon 3\n\nNazwa projektu: JOB1\n\nElipsoida: GRS80' ]] || { echo "FAIL --template/--set output"; cat "$work/out"; failures=$((failures + 1)); }
+cmp -s "$work/settings.ini" "$work/settings.before" || { echo "FAIL the report wrote the settings file"; failures=$((failures + 1)); }
+check missing_settings nonzero "no such settings file" -- report "$work/es.raw" --settings "$work/none.ini"
+
 echo "$passed passed, $failures failed"
 ((failures == 0))
