@@ -2,14 +2,17 @@
 # Runs `pelmorant report` on a RAW file of tests/data/golden and compares the
 # report with the expected file byte for byte.
 #   golden.sh PELMORANT INPUT.raw [--update]
-# INPUT.args, when present, holds extra arguments (one line); INPUT.txt is the
-# expected report. With --update the expected file is rewritten instead.
+# INPUT.args, when present, holds extra arguments (one line; @DIR@ stands for
+# the folder of INPUT); INPUT.txt is the expected report. With --update the expected file is rewritten instead.
 set -euo pipefail
 exe=$1
 input=$2
 base=${input%.raw}
 args=()
-if [[ -f $base.args ]]; then read -ra args <"$base.args"; fi
+if [[ -f $base.args ]]; then
+  read -ra args <"$base.args"
+  args=("${args[@]//@DIR@/$(dirname "$input")}")
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

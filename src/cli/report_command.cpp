@@ -34,6 +34,9 @@ class FixedDateEnvironment : public SystemEnvironment {
   FixedDateEnvironment(std::filesystem::path dataFolder, DateTime today)
       : SystemEnvironment(std::move(dataFolder)), today_(today) {}
   DateTime Now() const override { return today_; }
+  // The zone's offset on that day, so the run does not depend on the season
+  // in which it is repeated.
+  int UtcOffsetMinutes() const override { return UtcOffsetMinutesAt(today_); }
 
  private:
   DateTime today_;
@@ -50,7 +53,7 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   if (!ApplyOptionSettings(args.sets, options)) return 2;
 
   StringList templateLines = std::move(settings.templateLines);
-  if (args.templateNumber > 0) templateLines = LoadTemplate(settingsFile, args.templateNumber);
+  if (args.templateNumber > 0) templateLines = LoadTemplate(settings.settings, args.templateNumber);
   if (!args.templateFile.empty()) {
     try {
       templateLines = ReadTextLines(args.templateFile);

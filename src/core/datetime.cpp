@@ -57,6 +57,12 @@ int LocalOffsetSeconds(std::time_t at) {
 
 int UtcOffsetMinutes() { return -LocalOffsetSeconds(std::time(nullptr)) / 60; }
 
+int UtcOffsetMinutesAt(DateTime utc) {
+  const double seconds = ToUnixSeconds(utc);
+  if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) return UtcOffsetMinutes();
+  return -LocalOffsetSeconds(static_cast<std::time_t>(std::floor(seconds))) / 60;
+}
+
 DateTime LocalToUtc(DateTime t, int offsetMinutes) {
   return AddDaysWhileNegative(t + offsetMinutes / 1440.0);
 }

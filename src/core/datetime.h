@@ -11,6 +11,9 @@ using DateTime = double;
 
 // UTC minus local time in minutes, from the platform's time zone at this moment.
 int UtcOffsetMinutes();
+// UTC minus local time in minutes at the moment `utc` (daylight saving time
+// of that date included).
+int UtcOffsetMinutesAt(DateTime utc);
 // t + offset/1440 and t - offset/1440; while the result is negative one day is added.
 DateTime LocalToUtc(DateTime t, int offsetMinutes);
 DateTime UtcToLocal(DateTime t, int offsetMinutes);

@@ -14,8 +14,11 @@ class ReportEnvironment {
   virtual ~ReportEnvironment() = default;
   // Current local date and time.
   virtual DateTime Now() const = 0;
-  // UTC minus local time in minutes.
+  // UTC minus local time in minutes, now.
   virtual int UtcOffsetMinutes() const = 0;
+  // UTC minus local time in minutes at a moment given in UTC, so a summer
+  // measurement reported in winter still shows the time the crew saw.
+  virtual int UtcOffsetMinutesAt(DateTime /*utc*/) const { return UtcOffsetMinutes(); }
   // Folder of the program's data files (the coordinate-system catalogue,
   // the language files).
   virtual std::filesystem::path DataFolder() const = 0;
@@ -29,6 +32,7 @@ class SystemEnvironment : public ReportEnvironment {
   explicit SystemEnvironment(std::filesystem::path dataFolder);
   DateTime Now() const override;
   int UtcOffsetMinutes() const override;
+  int UtcOffsetMinutesAt(DateTime utc) const override;
   std::filesystem::path DataFolder() const override;
   void Notify(const std::string& message) const override;
 

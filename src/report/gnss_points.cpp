@@ -67,12 +67,25 @@ std::string WordAfter(std::string_view line, std::string_view marker) {
   return FirstWord(line.substr(at + marker.size()));
 }
 
+// The zone's offset on the day of the shot (its date dd-mm-yyyy, when known),
+// so summer shots keep summer time whenever the report is made.
+int MeasurementUtcOffset(const ReportRun& run) {
+  const auto& env = run.report.Environment();
+  int d = 0, m = 0, y = 0;
+  DateTime t = 0;
+  if (std::sscanf(run.rec.RecDate.c_str(), "%d-%d-%d", &d, &m, &y) != 3 || m < 1 || m > 12 ||
+      d < 1 || d > 31 || !ParseTimeOfDay(run.rec.RecTime, t))
+    return env.UtcOffsetMinutes();
+  const DateTime local = EncodeDate(y, m, d) + t;
+  return env.UtcOffsetMinutesAt(LocalToUtc(local, env.UtcOffsetMinutesAt(local)));
+}
+
 // ",GT,...,EWweek,ETmilliseconds": GPS time of the shot, shown as local time.
 void GpsTimeLine(ReportRun& run, std::string_view line) {
   constexpr DateTime kGpsEpoch = 29226;  // 6 January 1980, days from 30 December 1899
   const DateTime gps = kGpsEpoch + 7 * ParseNumber(run.GetRecordField(line, "EW")) +
                        ParseNumber(run.GetRecordField(line, "ET")) / 86400000.0;
-  const DateTime local = UtcToLocal(gps, run.report.Environment().UtcOffsetMinutes());
+  const DateTime local = UtcToLocal(gps, run.report.Environment().UtcOffsetMinutesAt(gps));
   run.rec.RecTime = FormatLongTime(local);
   const DateParts d = DecodeDateTime(local);
   char date[16];
@@ -186,7 +199,7 @@ void WriteMeasurementRow(ReportRun& run, const StoredPoint& point) {
   if (opt.CheckBoxDate) row += ReportRun::Cell(rec.RecDate, 11);
   row += ReportRun::Cell(rec.RecTime, 9);
   if (opt.CheckBoxGMT)
-    row += ReportRun::Cell(LocalToGmtTimeText(rec.RecTime, run.report.Environment().UtcOffsetMinutes()), 9);
+    row += ReportRun::Cell(LocalToGmtTimeText(rec.RecTime, MeasurementUtcOffset(run)), 9);
   row += ReportRun::Cell(rec.RecMode, 7);
   if (wgs.geographic) row += run.CellsBLH(rec.RecLat, rec.RecLon, rec.RecHeight);
   if (wgs.earthCentred || wgs.differences) {

@@ -257,7 +257,7 @@ void ReportRun::ParseQualityRecord(std::string_view line) {
   // GPS time: weeks and seconds since 6 January 1980, no leap seconds.
   const DateTime gmt = EncodeDate(1980, 1, 6) + ParseNumber(week) * 7 +
                        ParseNumber(GetRecordField(line, "ES")) / 86400.0;
-  const DateTime local = UtcToLocal(gmt, report.Environment().UtcOffsetMinutes());
+  const DateTime local = UtcToLocal(gmt, report.Environment().UtcOffsetMinutesAt(gmt));
   rec.RecTime = FormatLongTime(local);
   const DateParts d = DecodeDateTime(local);
   char date[16];

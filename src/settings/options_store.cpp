@@ -73,6 +73,7 @@ ReportSettings LoadReportSettings(const std::filesystem::path& settingsFile,
   settings.templateLines = std::move(loaded.templateLines);
   settings.fileExisted = loaded.fileExisted;
   settings.writeError = std::move(loaded.writeError);
+  settings.settings = std::move(loaded.settings);
   return settings;
 }
 

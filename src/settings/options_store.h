@@ -60,6 +60,9 @@ struct ReportSettings {
   StringList templateLines;  // the current template's lines
   bool fileExisted = false;
   std::string writeError;    // see LoadedOptions
+  // The settings as loaded, with what a first start added: other stored
+  // templates are read from here (LoadTemplate of settings/templates.h).
+  TIniFile32 settings = TIniFile32::FromLines({});
 };
 
 // LoadOptions on default options with the language chosen at start-up

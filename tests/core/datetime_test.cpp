@@ -80,6 +80,14 @@ TEST(DateTime, UtcOffsetFollowsTheZone) {
   setenv("TZ", "<-0530>5:30", 1);
   tzset();
   EXPECT_EQ(UtcOffsetMinutes(), 330);
+  // Central European time: the offset of a date follows its season.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 1, 15)), -60);
+  EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 7, 15)), -120);
+  // The switch to summer time: 29 March 2026, 01:00 UTC.
+  EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 3, 29) + EncodeTime(0, 59, 0)), -60);
+  EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 3, 29) + EncodeTime(1, 1, 0)), -120);
   if (old) {
     setenv("TZ", saved.c_str(), 1);
   } else {
