@@ -3,20 +3,14 @@
 
 #include <random>
 
-#include "report/environment.h"
+#include "quiet_environment.h"
 #include "report/lists.h"
 #include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
 
-class QuietEnvironment : public ReportEnvironment {
- public:
-  DateTime Now() const override { return EncodeDate(2026, 3, 20); }
-  int UtcOffsetMinutes() const override { return -60; }
-  std::filesystem::path DataFolder() const override { return {}; }
-  void Notify(const std::string&) const override {}
-};
+using bench::QuietEnvironment;
 
 // Points over a 2 km square, every fourth one measured twice a few
 // centimetres apart.

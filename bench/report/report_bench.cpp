@@ -3,19 +3,13 @@
 #include <sys/resource.h>
 
 #include "raw_generator.h"
-#include "report/environment.h"
+#include "quiet_environment.h"
 #include "report/gps_raw_report.h"
 
 namespace pelmorant {
 namespace {
 
-class QuietEnvironment : public ReportEnvironment {
- public:
-  DateTime Now() const override { return EncodeDate(2026, 3, 20); }
-  int UtcOffsetMinutes() const override { return -60; }
-  std::filesystem::path DataFolder() const override { return {}; }
-  void Notify(const std::string&) const override {}
-};
+using bench::QuietEnvironment;
 
 void BM_ReportRun(benchmark::State& state) {
   const auto lines = bench::MakeRawLines(static_cast<std::size_t>(state.range(0)));
