@@ -122,22 +122,27 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "Write the survey report of a RAW file (.raw, .rw5).\n"
       "Without -o the report goes to standard output.");
   cmd->add_option("FILE", args->file, "RAW measurement file of the field software")
-      ->required();
+      ->required()
+      ->type_name("");
   cmd->add_option("-o,--output", args->output,
                   "Write the report to this file (CR LF line ends); an existing file is replaced "
-                  "only when the report is complete");
+                  "only when the report is complete")
+      ->type_name("OUT");
   cmd->add_option("--template-file", args->templateFile,
                   "Report template from a text file, in place of the stored one: its line $RAPORT is replaced by the report "
-                  "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)");
+                  "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)")
+      ->type_name("F");
   cmd->add_option("--attach", args->attach,
                   "Coordinate file of catalogue points (TXT, P89, PNG, CRD, DAT, RAW, GSI ...): "
                   "control shots named with the suffix (default ') are compared with it")
       ->type_name("COORDS");
   cmd->add_option("--settings", args->settingsFile,
                   "Settings file to take the options and templates from (default: the user's, "
-                  "shared with the desktop program; see 'pelmorant options')");
+                  "shared with the desktop program; see 'pelmorant options')")
+      ->type_name("FILE");
   cmd->add_option("--template", args->templateNumber,
                   "Number of a stored report template (see 'pelmorant templates')")
+      ->type_name("N")
       ->check(CLI::Range(1, 100));
   cmd->add_option("--set", args->sets,
                   "Set a report option for this run only, e.g. --set CheckBoxDate=1 "
