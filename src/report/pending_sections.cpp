@@ -12,14 +12,6 @@
 
 namespace pelmorant {
 
-void HandleStationSetup(ReportRun&) {}
-void HandleBacksight(ReportRun&) {}
-void HandleSideShot(ReportRun&) {}
-void HandleInstrumentHeights(ReportRun&) {}
-void HandleOffset(ReportRun&) {}
-void HandleStoredPoint(ReportRun&) {}
-void HandleKnownPoint(ReportRun&) {}
-void HandleComputationComment(ReportRun&) {}
 void HandleControlPoint(ReportRun&) {}
 void HandleControlMeasurement(ReportRun&) {}
 void HandleAdjustedCoordinates(ReportRun&) {}

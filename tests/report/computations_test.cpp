@@ -1,0 +1,230 @@
+// Point computations: GNSS offset computations, computed points with their
+// measurement data, offset values, and the points of known coordinates.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/numbers.h"
+#include "report/computations.h"
+#include "report/report_fixture.h"
+#include "report/report_run.h"
+
+namespace pelmorant {
+namespace {
+
+using testing::FixedEnvironment;
+using testing::Joined;
+
+class Computations : public ::testing::Test {
+ protected:
+  FixedEnvironment env;
+  ReportOptions options;
+  TGpsRawReport report{options, env};
+
+  void SetUp() override { options.CheckBoxCtrlPtsCoord = false; }
+
+  std::string Run(const StringList& raw) {
+    report.RawLines = raw;
+    report.TemplateLines = {"$RAPORT"};
+    report.GenerateReport();
+    return Joined(report.ReportLines);
+  }
+};
+
+struct DataCase {
+  const char* name;
+  const char* prev;
+  const char* next;
+  ComputationKind kind;
+  const char* text;
+};
+
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
+
+class MeasurementData : public ::testing::TestWithParam<DataCase> {};
+
+TEST_P(MeasurementData, IsRewrittenInTheReportWords) {
+  const DataCase& c = GetParam();
+  FixedEnvironment env;
+  ReportOptions options;
+  TGpsRawReport report{options, env};
+  ReportRun run{report};
+  run.PrevLine = c.prev;
+  run.Line = "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--CALC";
+  run.NextLine = c.next;
+  ASSERT_EQ(ComputationKindOf(run), c.kind);
+  EXPECT_EQ(MeasurementDataText(run, c.kind), c.text);
+}
+
+const DataCase kDataCases[] = {
+    {"Resection", "--Trilateration: PN12 HD25.000 Right", "", ComputationKind::kResection,
+     "Nr=12 Odl.=25. Prawo"},
+    {"ResectionPolishPrefix", "--Trilateracja: PN12 HD25.000 Right", "",
+     ComputationKind::kResection, "Nr=12 Odl.=25. Prawo"},
+    {"ResectionZerosBeforeBlanksGo", "--Trilateration: PN10 HD30.500 Left", "",
+     ComputationKind::kResection, "Nr=1 Odl.=30.5 Lewo"},
+    {"TwoDistances", "", "--OTWODIST, PT1:5, DIST1:12.300, PT2:6, DIST2:8.100, RIGHT",
+     ComputationKind::kTwoDistanceIntersection, "Nr1=5, Odl.1=12.300, Nr2=6, Odl.2=8.100, Prawo"},
+    {"PointOnLineDropsZeroOffsets", "", "--OLINE, PT1:5, PT2:6, ALONG:4.250, ACROSS:0.000, VERT:0.000",
+     ComputationKind::kPointOnLine, "Nr1=5, Nr2=6, Przedłużenie=4.250"},
+    {"PointOnLineWithOffsets", "", "--OLINE, PT1:5, PT2:6, ALONG:4.250, ACROSS:-1.500, VERT:0.300",
+     ComputationKind::kPointOnLine, "Nr1=5, Nr2=6, Przedłużenie=4.250, Domiar=-1.500, Przewyższenie=0.300"},
+    {"RightAngleOffset", "--OrthogonalMetodOffset: P1 5 P2 6 D1 12.000 D2 -3.500", "",
+     ComputationKind::kRightAngleOffset, "Nr1= 5 Nr2= 6 Odl.= 12.000 Domiar= -3.500"},
+    {"LineIntersection", "--LineIntersectionOffset: P1 5 P2 6 P3 7 P4 8 D1 0.500 D2 1.000", "",
+     ComputationKind::kLineIntersection,
+     "Nr1= 5 Nr2= 6 Nr3= 7 Nr4= 8 Domiar 1-2= 0.500 Domiar 3-4= 1.000"},
+    {"PlainStoredPoint", "--Note", "--Another note", ComputationKind::kNone, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MeasurementData, ::testing::ValuesIn(kDataCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A GNSS offset computation: the method, the two auxiliary points, the point.
+const StringList kOffsetJob = {
+    "--Offset GPS by 2 Point - Left",
+    "--Offset GPS,PN101,LA52.112233445,LN21.001122334,EL120.500,--",
+    "--Offset GPS,PN102,LA52.112244556,LN21.001133445,EL120.600,--",
+    "--Adjustments: Azi Ref Pt 101 Vertical Offset: 0.250",
+    "SP,PN103,N 5784410.000,E 7501010.000,EL100.000,--SLUP",
+    "SS,OP1,FP10,AR60.0000,ZE100.0000,SD50.000,--PL",
+};
+
+TEST_F(Computations, OffsetComputationGetsMethodAndAuxiliaryPoints) {
+  options.RadioButtonCoCarD = false;
+  options.RadioButtonCoGeo = true;
+  EXPECT_EQ(Run(kOffsetJob),
+            "Obliczenie punktu, metoda: domiar w lewo\n"
+            "B           L           H        \n"
+            "52.1895373  21.0031176  120.500  - pomierzony punkt pomocniczy dla punktu 101\n"
+            "52.1895682  21.0031485  120.600  - pomierzony punkt pomocniczy dla punktu 102\n"
+            "\n"
+            "Pomierzono kąt względem punktu 101\n"
+            "Różnica wysokości: 0.250\n"
+            "\n"
+            "Pomiary tachimetryczne\n"
+            "Nr           Kąt poziomy  Kąt pionowy  Odl. skośna  H.tycz  Kod\n"
+            "10           60.00000     100.00000    50.000               PL\n");
+}
+
+TEST_F(Computations, AuxiliaryPointsInEarthCentredCoordinates) {
+  options.RadioButtonCoCarD = false;
+  options.RadioButtonCoCar = true;
+  const std::string text = Run(kOffsetJob);
+  EXPECT_NE(text.find("X            Y            Z            \n"), std::string::npos) << text;
+  // 52.1895373 N, 21.0031176 E at 120.5 m on GRS80.
+  EXPECT_NE(text.find("3658059.543  1404425.874  5015855.125  - pomierzony"), std::string::npos)
+      << text;
+}
+
+TEST_F(Computations, ComputedPointsShareTheTableOfTheirKind) {
+  const std::string text = Run({
+      "--Trilateration: PN5 HD12.300 PN6 HD8.100 Right",
+      "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--W1",
+      "--Trilateracja: PN5 HD12.400 PN6 HD8.200 Left",
+      "SP,PN101,N 5784411.000,E 7501011.000,EL100.100,--W2",
+      "--OrthogonalMetodOffset: P1 5 P2 6 D1 12.000 D2 -3.500",
+      "SP,PN102,N 5784412.000,E 7501012.000,EL100.200,--D1",
+  });
+  EXPECT_EQ(text,
+            "Punkty wcięte\n"
+            "Nr           x            y            h        Dane pomiarowe                            Kod\n"
+            "100          5784410.000  7501010.000  100.000  Nr=5 Odl.=12.3 Nr=6 Odl.=8.1 Prawo        W1\n"
+            "101          5784411.000  7501011.000  100.100  Nr=5 Odl.=12.4 Nr=6 Odl.=8.2 Lewo         W2\n"
+            "\n"
+            "Domiary prostokątne\n"
+            "Nr           x            y            h        Dane pomiarowe                            Kod\n"
+            "102          5784412.000  7501012.000  100.200  Nr1= 5 Nr2= 6 Odl.= 12.000 Domiar= -3.500 D1\n");
+  ASSERT_EQ(report.MeasuredPoints.size(), 3u);
+  EXPECT_EQ(report.MeasuredPoints[2].name, "102");
+  EXPECT_EQ(report.MeasuredPoints[2].code, "D1");
+  EXPECT_NEAR(report.MeasuredPoints[2].x, 5784412.000, 1e-9);
+  EXPECT_NEAR(report.MeasuredPoints[2].h, 100.200, 1e-9);
+  EXPECT_EQ(report.PointTable.Count(), 0);  // computed points are not known points
+}
+
+TEST_F(Computations, WithComputationsOffOnlyKnownPointsRemain) {
+  options.CheckBoxCalcPts = false;
+  const std::string text = Run({
+      "--Offset GPS by Intersection",
+      "--Offset GPS,PN101,LA52.112233445,LN21.001122334,EL120.500,--",
+      "--Trilateration: PN5 HD12.300 PN6 HD8.100 Right",
+      "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--W1",
+      "SP,PN7,N 5784420.000,E 7501020.000,EL101.000,--KAM",
+      "OF,HD12.5,AZ90",
+  });
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(report.MeasuredPoints.empty());
+  ASSERT_EQ(report.PointTable.Count(), 1);
+  std::string code;
+  double x, y, h;
+  ASSERT_TRUE(report.PointTable.FindPoint("7", code, x, y, h));
+  EXPECT_DOUBLE_EQ(x, 5784420.000);
+  EXPECT_DOUBLE_EQ(y, 7501020.000);
+  EXPECT_DOUBLE_EQ(h, 101.000);
+}
+
+TEST_F(Computations, KnownPointKeepsItsFirstCoordinates) {
+  Run({
+      "DE,PN7,N 5784420.000,E 7501020.000,EL101.000",
+      "DE,PN7,N 1.000,E 2.000,EL3.000",
+      "DE,N 5.000,E 6.000,EL7.000",  // no name
+      "DE,PN8,N 5784430.000,E 7501030.000",
+  });
+  ASSERT_EQ(report.PointTable.Count(), 2);
+  std::string code;
+  double x, y, h;
+  ASSERT_TRUE(report.PointTable.FindPoint("7", code, x, y, h));
+  EXPECT_DOUBLE_EQ(x, 5784420.000);
+  EXPECT_DOUBLE_EQ(h, 101.000);
+  ASSERT_TRUE(report.PointTable.FindPoint("8", code, x, y, h));
+  EXPECT_FALSE(HasValue(h));  // no EL: no height, not 0
+}
+
+TEST_F(Computations, OffsetValuesCloseTheOpenTable) {
+  const std::string text = Run({
+      "--Trilateration: PN5 HD12.300",
+      "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--W1",
+      "OF,HD12.5,AZ90",
+      "OF,CE-0.25",
+  });
+  EXPECT_EQ(text.substr(text.find("W1\n")),
+            "W1\n"
+            "\n"
+            "Odległość: 12.5\n"
+            "Kąt (stopnie): 90\n"
+            "Zmiana wysokości: -0.25\n");
+}
+
+TEST_F(Computations, MethodLineWritesWaitingBaseAndAntennaHeight) {
+  const std::string text = Run({
+      "BP,PNREF1,LA52.100000000,LN21.000000000,EL110.000,AG0.000",
+      "AH,DCROVER,MA1.800",
+      "--Offset GPS by Distance/Angle",
+  });
+  const auto base = text.find("Stacja bazowa GNSS");
+  const auto antenna = text.find("Wysokość anteny: 1.800");
+  const auto method = text.find("Obliczenie punktu, metoda: kąt/odległość");
+  ASSERT_NE(base, std::string::npos) << text;
+  ASSERT_NE(antenna, std::string::npos) << text;
+  ASSERT_NE(method, std::string::npos) << text;
+  EXPECT_LT(base, antenna);
+  EXPECT_LT(antenna, method);
+}
+
+TEST_F(Computations, AzimuthReferenceNorth) {
+  const std::string text = Run({"--Adjustments: Azi Ref North Vertical Offset: "});
+  EXPECT_EQ(text, "Pomierzono kąt względem północy (azymut)\n");
+}
+
+TEST_F(Computations, ComputedPointWithoutHeightHasNone) {
+  Run({
+      "--LineIntersectionOffset: P1 5 P2 6 P3 7 P4 8 D1 0.500 D2 1.000",
+      "SP,PN100,N 5784410.000,E 7501010.000,--X",
+  });
+  ASSERT_EQ(report.MeasuredPoints.size(), 1u);
+  EXPECT_FALSE(HasValue(report.MeasuredPoints[0].h));
+}
+
+}  // namespace
+}  // namespace pelmorant
