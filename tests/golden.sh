@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs `pelmorant report` on a RAW file of tests/data/golden and compares the
+# Runs `pelmorant report` on a RAW file of tests/data/golden (or another
+# measurement file the report reads, such as a .csv export) and compares the
 # report with the expected file byte for byte.
 #   golden.sh PELMORANT INPUT.raw [--update]
 # INPUT.args, when present, holds extra arguments (one line; @DIR@ stands for
@@ -7,7 +8,7 @@
 set -euo pipefail
 exe=$1
 input=$2
-base=${input%.raw}
+base=${input%.*}
 args=()
 if [[ -f $base.args ]]; then
   read -ra args <"$base.args"

@@ -8,6 +8,7 @@
 #include "core/encoding.h"
 #include "core/files.h"
 #include "lang/lang.h"
+#include "raw/measurement_file.h"
 #include "report/environment.h"
 #include "report/gps_raw_report.h"
 #include "report/options.h"
@@ -75,7 +76,11 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
 
   TGpsRawReport report(options, *env);
   try {
-    report.RawLines = ReadTextLines(args.file);
+    // A CSV export or a job file is converted to RAW records first.
+    const ConversionEnvironment conversion{
+        dataFolder, [&env](const std::string& message) { env->Notify(message); },
+        [&env](DateTime utc) { return env->UtcOffsetMinutesAt(utc); }};
+    report.RawLines = ReadMeasurementFile(args.file, conversion, report.InputIsCsv);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -119,9 +124,10 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   auto args = std::make_shared<ReportArgs>();
   auto* cmd = app.add_subcommand(
       "report",
-      "Write the survey report of a RAW file (.raw, .rw5).\n"
+      "Write the survey report of a RAW file (.raw, .rw5), of a CSV point export (.csv)\n"
+      "or of a job file (.raw whose first line begins with JOB,).\n"
       "Without -o the report goes to standard output.");
-  cmd->add_option("FILE", args->file, "RAW measurement file of the field software")
+  cmd->add_option("FILE", args->file, "Measurement file of the field software (RAW, CSV or job file)")
       ->required()
       ->type_name("");
   cmd->add_option("-o,--output", args->output,

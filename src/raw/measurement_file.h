@@ -1,0 +1,41 @@
+// Reading a measurement file of any supported kind as RAW lines: a CSV point
+// export and a job file are converted, anything else is taken as it is.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/datetime.h"
+#include "core/text.h"
+
+namespace pelmorant {
+
+// What the converters need from the outside.
+struct ConversionEnvironment {
+  // Folder of the program's data files, searched last for the
+  // coordinate-system catalogue.
+  std::filesystem::path dataFolder;
+  // A message for the user (a missing catalogue); none when empty.
+  std::function<void(const std::string& message)> notify;
+  // UTC minus local time in minutes at a moment given in UTC; the system's
+  // time zone when empty.
+  std::function<int(DateTime utc)> utcOffsetMinutesAt;
+};
+
+// The RAW lines of a measurement file, chosen by its extension in any letter
+// case:
+//   .csv  — converted by CsvToRaw; `inputIsCsv` is set true;
+//   .raw  — a job file (first line beginning "JOB,") is converted by
+//           TMeasData; when its conversion fails the lines are taken as
+//           they are;
+//   other — the lines as they are (.rw5 included).
+// Throws std::runtime_error naming the file when it cannot be read.
+StringList ReadMeasurementFile(const std::filesystem::path& path, const ConversionEnvironment& env,
+                               bool& inputIsCsv);
+
+// The extension of a path with its dot, upper-cased (ASCII letters only);
+// "" when the file name has no dot.
+std::string UpperExtension(const std::filesystem::path& path);
+
+}  // namespace pelmorant
