@@ -28,12 +28,25 @@ struct ReportArgs {
   int templateNumber = 0;  // 0: the current template of the settings
   std::string encoding = "utf8";
   std::string today;  // fixed report date for reproducible runs (tests)
+  std::string locFile;  // answer to the question for a missing localization file
 };
 
-class FixedDateEnvironment : public SystemEnvironment {
+// The system's answers; the localization file asked for is the one of --loc
+// (none without it).
+class CommandLineEnvironment : public SystemEnvironment {
  public:
-  FixedDateEnvironment(std::filesystem::path dataFolder, DateTime today)
-      : SystemEnvironment(std::move(dataFolder)), today_(today) {}
+  CommandLineEnvironment(std::filesystem::path dataFolder, std::string locFile)
+      : SystemEnvironment(std::move(dataFolder)), locFile_(std::move(locFile)) {}
+  std::string AskLocalizationFile(const std::string&) const override { return locFile_; }
+
+ private:
+  std::string locFile_;
+};
+
+class FixedDateEnvironment : public CommandLineEnvironment {
+ public:
+  FixedDateEnvironment(std::filesystem::path dataFolder, std::string locFile, DateTime today)
+      : CommandLineEnvironment(std::move(dataFolder), std::move(locFile)), today_(today) {}
   DateTime Now() const override { return today_; }
   // The zone's offset on that day, so the run does not depend on the season
   // in which it is repeated.
@@ -64,14 +77,20 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   }
 
   const auto dataFolder = ProgramFolder(ctx.programPath);
+  std::string locFile;
+  if (!args.locFile.empty()) {
+    if (!std::filesystem::is_regular_file(args.locFile))
+      return Fail("Cannot read '" + args.locFile + "': no such localization file");
+    locFile = std::filesystem::absolute(args.locFile).string();
+  }
   std::unique_ptr<SystemEnvironment> env;
   if (!args.today.empty()) {
     int y = 0, m = 0, d = 0;
     if (std::sscanf(args.today.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
       return Fail("--today takes a date as YYYY-MM-DD, not \"" + args.today + "\"");
-    env = std::make_unique<FixedDateEnvironment>(dataFolder, EncodeDate(y, m, d));
+    env = std::make_unique<FixedDateEnvironment>(dataFolder, locFile, EncodeDate(y, m, d));
   } else {
-    env = std::make_unique<SystemEnvironment>(dataFolder);
+    env = std::make_unique<CommandLineEnvironment>(dataFolder, locFile);
   }
 
   TGpsRawReport report(options, *env);
@@ -142,6 +161,10 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
                   "Coordinate file of catalogue points (TXT, P89, PNG, CRD, DAT, RAW, GSI ...): "
                   "control shots named with the suffix (default ') are compared with it")
       ->type_name("COORDS");
+  cmd->add_option("--loc", args->locFile,
+                  "Localization file (.loc) to use when the one named by the side files beside "
+                  "the RAW file (.sys, .inf) is missing")
+      ->type_name("FILE");
   cmd->add_option("--settings", args->settingsFile,
                   "Settings file to take the options and templates from (default: the user's, "
                   "shared with the desktop program; see 'pelmorant options')")

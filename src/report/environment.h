@@ -24,6 +24,13 @@ class ReportEnvironment {
   virtual std::filesystem::path DataFolder() const = 0;
   // An expected condition the user should hear of (a missing catalogue...).
   virtual void Notify(const std::string& message) const = 0;
+  // The localization file of the side files when the one named beside the
+  // RAW file is missing: the desktop program asks the user (files "*.loc",
+  // starting in `suggestedFolder`). An empty answer leaves the localization
+  // report out; by default nobody is asked.
+  virtual std::string AskLocalizationFile(const std::string& /*suggestedFolder*/) const {
+    return {};
+  }
 };
 
 // The system's clock and time zone; notices go to standard error.

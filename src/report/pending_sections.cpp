@@ -12,11 +12,5 @@
 
 namespace pelmorant {
 
-void HandleControlPoint(ReportRun&) {}
-void HandleControlMeasurement(ReportRun&) {}
-void HandleAdjustedCoordinates(ReportRun&) {}
-void ResetSideFiles(ReportRun&) {}
-void ReadSideFiles(ReportRun&) {}
-void ReleaseSideFiles(ReportRun&) {}
 
 }  // namespace pelmorant
