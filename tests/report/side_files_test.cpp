@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +299,23 @@ TEST_F(SideFiles, CoincidentFirstSetPointsGiveNoHorizontalResiduals) {
   EXPECT_EQ(Residuals(rows[1]).first, "n.d.");
 }
 
+TEST_F(SideFiles, EveryHorizontalPointTakesPartBeyondAThousand) {
+  // The second set is the first turned by 90° and shifted; every point fits.
+  StringList sys;
+  for (int i = 0; i < 1200; ++i) {
+    const double x1 = 1000 + (i % 40) * 7.5, y1 = 2000 + (i / 40) * 11.25;
+    char line[160];
+    std::snprintf(line, sizeof line, "%.3f,%.3f,100,%.3f,%.3f,100,1,1,Y,N,P%d", y1, x1,
+                  7500000 + (x1 - 1000), 5780000 - (y1 - 2000), i + 1);
+    sys.push_back(line);
+  }
+  WriteFile(Beside(".sys"), Lines(sys));
+  WriteFile(Beside(".loc"), Lines(LocFile({})));
+  const StringList rows = LocRows(Run());
+  ASSERT_EQ(rows.size(), 1200u);
+  for (std::size_t i : {0u, 999u, 1000u, 1199u}) EXPECT_EQ(Residuals(rows[i]).first, "0.000") << rows[i];
+}
+
 TEST_F(SideFiles, GeographicFormShowsTheLocValuesInDecimalDegrees) {
   options.RadioButtonCoGeo = true;
   options.RadioButtonCoCarD = false;
@@ -335,6 +353,20 @@ TEST_F(SideFiles, MissingOrShortLocFileGivesEmptyValues) {
     // The residuals do not depend on the .loc file.
     EXPECT_EQ(Residuals(rows[0]).first, "0.000");
   }
+}
+
+TEST_F(SideFiles, PointWithoutBlockPassesOverTwoLines) {
+  options.RadioButtonCoGeo = true;
+  options.RadioButtonCoCarD = false;
+  StringList loc = {"<record id=\"Localization Points\">", "<note>", "</note>"};
+  loc.insert(loc.end(), kBlocks[1].begin(), kBlocks[1].end());
+  WriteFile(Beside(".sys"), Lines({kSys[0], kSys[1]}));
+  WriteFile(Beside(".loc"), Lines(loc));
+  const StringList rows = LocRows(Run());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(StartsWith(rows[0], "101          1D                                    5784430.145"))
+      << rows[0];
+  EXPECT_TRUE(StartsWith(rows[1], "102          2D   52.1434700  21.0260300  135.230  ")) << rows[1];
 }
 
 TEST_F(SideFiles, InfNamesTheLocFileFromAnotherFolder) {
