@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 cmake --build "$BUILD_DIR" --target pelmorant
-for input in tests/data/golden/*.raw; do
+for input in tests/data/golden/*.raw tests/data/golden/*.csv; do
   tests/golden.sh "$BUILD_DIR/pelmorant" "$input" --update
 done
