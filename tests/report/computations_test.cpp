@@ -15,21 +15,7 @@ namespace {
 using testing::FixedEnvironment;
 using testing::Joined;
 
-class Computations : public ::testing::Test {
- protected:
-  FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report{options, env};
-
-  void SetUp() override { options.CheckBoxCtrlPtsCoord = false; }
-
-  std::string Run(const StringList& raw) {
-    report.RawLines = raw;
-    report.TemplateLines = {"$RAPORT"};
-    report.GenerateReport();
-    return Joined(report.ReportLines);
-  }
-};
+class Computations : public testing::ReportFixture {};
 
 struct DataCase {
   const char* name;

@@ -1,6 +1,8 @@
 // Runs the report engine on lines held in memory, with a fixed clock.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -37,5 +39,23 @@ inline std::string Joined(const StringList& lines) {
   for (const auto& l : lines) text += l + "\n";
   return text;
 }
+
+// Runs whole reports and keeps the report object for its point lists; the
+// control list is off so that only the section under test is written.
+class ReportFixture : public ::testing::Test {
+ protected:
+  FixedEnvironment env;
+  ReportOptions options;
+  TGpsRawReport report{options, env};
+
+  void SetUp() override { options.CheckBoxCtrlPtsCoord = false; }
+
+  std::string Run(const StringList& raw) {
+    report.RawLines = raw;
+    report.TemplateLines = {"$RAPORT"};
+    report.GenerateReport();
+    return Joined(report.ReportLines);
+  }
+};
 
 }  // namespace pelmorant::testing

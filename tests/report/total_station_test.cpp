@@ -14,22 +14,7 @@ namespace {
 using testing::FixedEnvironment;
 using testing::Joined;
 
-// Runs a whole report and keeps the report object for its point lists.
-class TotalStation : public ::testing::Test {
- protected:
-  FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report{options, env};
-
-  void SetUp() override { options.CheckBoxCtrlPtsCoord = false; }
-
-  std::string Run(const StringList& raw) {
-    report.RawLines = raw;
-    report.TemplateLines = {"$RAPORT"};
-    report.GenerateReport();
-    return Joined(report.ReportLines);
-  }
-};
+class TotalStation : public testing::ReportFixture {};
 
 // Station 1 in the 2000 grid, zone 7: instrument height 1.500, rod 1.300, so
 // the instrument axis stands at 101.500. Backsight point 2 lies at azimuth
