@@ -17,6 +17,7 @@
 #include "geodesy/catalogue.h"
 #include "geodesy/grids.h"
 #include "geodesy/poland_cases.h"
+#include "temp_folder.h"
 
 namespace pelmorant {
 namespace {
@@ -27,30 +28,9 @@ const char kMissingMessage[] =
     "Nie znaleziono definicji układów współrzędnych. Prawdopodobnie aplikacja nie została "
     "prawidłowo zainstalowana.";
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("pelmorant-catalogue-" + std::to_string(std::random_device{}()) + "-" +
-             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
-             std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
+using test::TempFolder;
 
- private:
-  fs::path path_;
-};
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const fs::path& path, std::string_view bytes) { test::WriteBytes(path, bytes); }
 
 // A small catalogue with the cases the search must tell apart: a comment
 // whose numbers contain everything, overlapping rectangles, a quoted name
@@ -68,10 +48,10 @@ const char kSmallCatalogue[] =
 
 class CatalogueTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteFile(folder_.Path() / "proj.txt", kSmallCatalogue); }
+  void SetUp() override { WriteFile(folder_.path() / "proj.txt", kSmallCatalogue); }
 
   ProjectionCatalogue Catalogue() {
-    return ProjectionCatalogue({folder_.Path()},
+    return ProjectionCatalogue({folder_.path()},
                                [this](const std::string& m) { messages_.push_back(m); });
   }
 
@@ -119,7 +99,7 @@ TEST_F(CatalogueTest, EpsgCodeByExactName) {
 }
 
 TEST_F(CatalogueTest, UnquotedNameWithBlanksIsNotFound) {
-  WriteFile(folder_.Path() / "proj.txt", "Lokalny Warszawa 400 400 500 500 1003\n");
+  WriteFile(folder_.path() / "proj.txt", "Lokalny Warszawa 400 400 500 500 1003\n");
   ProjectionCatalogue catalogue = Catalogue();
   EXPECT_EQ(catalogue.GetEpsgCode("Lokalny Warszawa"), "");
   EXPECT_EQ(catalogue.GetEpsgCode("Lokalny"), "500");  // field 6 of the split line
@@ -128,7 +108,7 @@ TEST_F(CatalogueTest, UnquotedNameWithBlanksIsNotFound) {
 TEST(ProjectionCatalogue, MissingCatalogueShowsTheMessageAtEveryCall) {
   TempFolder empty;
   std::vector<std::string> messages;
-  ProjectionCatalogue catalogue({empty.Path() / "a", empty.Path() / "b"},
+  ProjectionCatalogue catalogue({empty.path() / "a", empty.path() / "b"},
                                 [&](const std::string& m) { messages.push_back(m); });
   EXPECT_FALSE(catalogue.LocateProjectionFile());
   EXPECT_EQ(catalogue.FindSystemByExtent(500000, 500000), "");
@@ -142,15 +122,15 @@ TEST(ProjectionCatalogue, MissingCatalogueShowsTheMessageAtEveryCall) {
   EXPECT_EQ(messages.size(), 3u);
 
   // Without a sink nothing is shown and nothing breaks.
-  ProjectionCatalogue silent({empty.Path()});
+  ProjectionCatalogue silent({empty.path()});
   EXPECT_FALSE(silent.LocateProjectionFile());
 }
 
 TEST(ProjectionCatalogue, FirstFolderHoldingTheFileIsFoundAndRemembered) {
   TempFolder root;
-  const fs::path a = root.Path() / "a";
-  const fs::path b = root.Path() / "b";
-  const fs::path c = root.Path() / "c";
+  const fs::path a = root.path() / "a";
+  const fs::path b = root.path() / "b";
+  const fs::path c = root.path() / "c";
   fs::create_directories(a / "proj.txt");  // a folder of that name is not the file
   WriteFile(b / "proj.txt", "FromB 0 0 10 10 2\n");
   WriteFile(c / "proj.txt", "FromC 0 0 10 10 3\n");
@@ -174,7 +154,7 @@ TEST(ProjectionCatalogue, FirstFolderHoldingTheFileIsFoundAndRemembered) {
 TEST(ProjectionCatalogue, UnreadableRememberedFileIsAnErrorNamingIt) {
   TempFolder root;
   ProjectionCatalogue catalogue({});
-  catalogue.SetFolder(root.Path());  // as the conversion does when nothing was found
+  catalogue.SetFolder(root.path());  // as the conversion does when nothing was found
   EXPECT_TRUE(catalogue.LocateProjectionFile());
   try {
     catalogue.FindSystemByExtent(1, 1);
@@ -188,10 +168,10 @@ TEST(ProjectionCatalogue, UnreadableRememberedFileIsAnErrorNamingIt) {
 #ifndef _WIN32
 TEST(ProjectionCatalogue, FoldersFollowThePlatformsDataFoldersThenTheProgram) {
   TempFolder root;
-  const fs::path user = root.Path() / "user";
-  const fs::path sys1 = root.Path() / "sys1";
-  const fs::path sys2 = root.Path() / "sys2";
-  const fs::path program = root.Path() / "bin";
+  const fs::path user = root.path() / "user";
+  const fs::path sys1 = root.path() / "sys1";
+  const fs::path sys2 = root.path() / "sys2";
+  const fs::path program = root.path() / "bin";
   const char* oldHome = std::getenv("XDG_DATA_HOME");
   const char* oldDirs = std::getenv("XDG_DATA_DIRS");
   const std::string savedHome = oldHome ? oldHome : "";

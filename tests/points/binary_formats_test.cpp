@@ -151,7 +151,7 @@ TEST(PointsBinaryFormats, EveryTruncationKeepsTheWholeRecordsAndSaysWhere) {
 
 TEST(PointsBinaryFormats, PktIsReadExactlyLikeCgo) {
   const Sample s = CgoSample();
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   Collected cgo, pkt, upper;
   ReadPointFile(folder.Write("a.cgo", s.bytes), cgo.Sink());
   const PointReadReport report = ReadPointFile(folder.Write("a.pkt", s.bytes), pkt.Sink());
@@ -190,7 +190,7 @@ TEST(PointsCrdFile, RecordsCarryBothNameRules) {
 
 TEST(PointsCrdFile, AFileOfWrongLengthStopsAtItsIncompleteRecord) {
   const Sample s = CrdSample();
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   const std::string file = folder.Write("job.crd", s.bytes.substr(0, 104 + 66 + 30));
   std::size_t records = 0;
   const PointReadReport report = ReadCrdFile(file, [&](const CrdRecord&, std::size_t) { ++records; });

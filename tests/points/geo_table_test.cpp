@@ -143,7 +143,7 @@ TEST(PointsGeoTable, FirstWinsHoldsAcrossManyPointsAndAfterClear) {
 }
 
 TEST(PointsGeoTable, LoadFromFileAddsTheNumberedPointsAndAlwaysSucceeds) {
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   const std::string file = folder.Write("katalog.txt",
                                         "Nr X Y H\n"
                                         "P1 5500123,45 7500456,78 102,3\n"

@@ -93,7 +93,7 @@ TEST(PointsPointFile, OtherExtensionWithFormatVersionIsReadAsTng) {
 }
 
 TEST(PointsPointFile, OtherExtensionWithoutFormatVersionIsReadAsColumns) {
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   Collected got;
   const PointReadReport report =
       ReadPointFile(folder.Write("punkty", "[OPCJE]\nInne=1\nP1 5500100.12 7500200.34\n"), got.Sink());
@@ -111,7 +111,7 @@ TEST(PointsPointFile, Windows1250TextIsDecoded) {
 }
 
 TEST(PointsPointFile, FileNamesWithPolishLettersAreOpened) {
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   Collected got;
   const PointReadReport report =
       ReadPointFile(folder.Write("osnowa-łąka.TXT", "P1 5500100.12 7500200.34\n"), got.Sink());
@@ -120,7 +120,7 @@ TEST(PointsPointFile, FileNamesWithPolishLettersAreOpened) {
 }
 
 TEST(PointsPointFile, UnreadableFilesSayWhy) {
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   for (const std::string& file : {folder.PathOf("brak.txt"), folder.PathOf("brak.p89"), folder.PathOf("")}) {  // the last is the folder
     Collected got;
     const PointReadReport report = ReadPointFile(file, got.Sink());
@@ -131,7 +131,7 @@ TEST(PointsPointFile, UnreadableFilesSayWhy) {
 }
 
 TEST(PointsPointFile, FormatCanBeGivenWhateverTheExtension) {
-  test::TempFolder folder;
+  test::FixtureFolder folder;
   const std::string file = folder.Write("wynik.bin", "SP,PN5,N 1.0,E 2.0,EL3.0\n");
   Collected asRaw, asFound;
   EXPECT_EQ(ReadPointFileAs(file, PointFormat::kRaw, asRaw.Sink()).format, PointFormat::kRaw);

@@ -16,6 +16,8 @@
 #include "core/numbers.h"
 #include "points/point_file.h"
 
+#include "temp_folder.h"
+
 namespace pelmorant::test {
 
 struct Pt {
@@ -54,32 +56,14 @@ inline void ExpectPoint(const Pt& expected, const Pt& actual, const std::string&
   ExpectCoord(expected.h, actual.h, kTolM, where + ": H");
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
+// The shared temporary folder with the two shortcuts the point tests use.
+class FixtureFolder : public TempFolder {
  public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("pelmorant-points-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
   std::string Write(const std::string& name, std::string_view bytes) const {
-    const auto file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file.string();
+    test::WriteBytes(path() / name, bytes);
+    return PathOf(name);
   }
-  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
+  std::string PathOf(const std::string& name) const { return (path() / name).string(); }
 };
 
 // One fixed-length record, filled with a byte that is not zero so that a

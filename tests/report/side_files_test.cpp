@@ -14,6 +14,7 @@
 #include "report/report_fixture.h"
 #include "report/report_run.h"
 #include "report/side_files.h"
+#include "temp_folder.h"
 
 namespace pelmorant {
 namespace {
@@ -22,29 +23,9 @@ namespace fs = std::filesystem;
 using testing::FixedEnvironment;
 using testing::Joined;
 
-// A fresh folder of its own for every test.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("pelmorant-side-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
+using test::TempFolder;
 
- private:
-  fs::path path_;
-};
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+void WriteFile(const fs::path& path, std::string_view bytes) { test::WriteBytes(path, bytes); }
 
 std::string Lines(const StringList& lines) {
   std::string text;
@@ -115,7 +96,7 @@ class SideFiles : public ::testing::Test {
   ReportOptions options;
   TGpsRawReport report{options, env};
 
-  fs::path Beside(const std::string& ext) const { return tmp.Path() / ("job" + ext); }
+  fs::path Beside(const std::string& ext) const { return tmp.path() / ("job" + ext); }
 
   StringList Run(const StringList& raw = {"JB,NMJOB"}) {
     report.RawFileName = Beside(".raw").string();
@@ -372,23 +353,23 @@ TEST_F(SideFiles, PointWithoutBlockPassesOverTwoLines) {
 TEST_F(SideFiles, InfNamesTheLocFileFromAnotherFolder) {
   WriteFile(Beside(".sys"), Lines({kSys[0]}));
   WriteFile(Beside(".inf"), Lines({"job_name=job", "loc_name_rtk=\\Storage Card\\Loc\\site.loc"}));
-  WriteFile(tmp.Path() / "site.loc", Lines(LocFile({kBlocks[0]})));
+  WriteFile(tmp.path() / "site.loc", Lines(LocFile({kBlocks[0]})));
   const StringList rows = LocRows(Run());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(StartsWith(rows[0], "101          3D   ")) << rows[0];
-  EXPECT_EQ(report.LocFileName, (tmp.Path() / "site.loc").string());
+  EXPECT_EQ(report.LocFileName, (tmp.path() / "site.loc").string());
   EXPECT_EQ(env.asked, 0);
 }
 
 TEST_F(SideFiles, MissingLocFileIsAskedForAndRemembered) {
   WriteFile(Beside(".sys"), Lines({kSys[0]}));
-  const fs::path chosen = tmp.Path() / "other" / "chosen.loc";
+  const fs::path chosen = tmp.path() / "other" / "chosen.loc";
   WriteFile(chosen, Lines(LocFile({kBlocks[0]})));
 
   // Cancelled: the rest of the report is written without the localization.
   StringList lines = Run({"JB,NMJOB"});
   EXPECT_EQ(env.asked, 1);
-  EXPECT_EQ(env.folderAsked, tmp.Path().string());
+  EXPECT_EQ(env.folderAsked, tmp.path().string());
   EXPECT_TRUE(LocRows(lines).empty());
   EXPECT_EQ(Joined(lines), "Nazwa projektu: JOB\n");
 
