@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
-#include "settings/folders.h"
+#include "core/folders.h"
 #include "settings/log.h"
 #include "settings/settings_store.h"
 

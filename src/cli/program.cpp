@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "lang/lang.h"
-#include "settings/folders.h"
+#include "core/folders.h"
 #include "settings/settings_store.h"
 
 namespace pelmorant::cli {

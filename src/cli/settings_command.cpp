@@ -9,7 +9,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "lang/lang.h"
-#include "settings/folders.h"
+#include "core/folders.h"
 #include "settings/options_store.h"
 #include "settings/settings_store.h"
 #include "settings/templates.h"

@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "lang/lang.h"
-#include "settings/folders.h"
+#include "core/folders.h"
 
 namespace pelmorant {
 

@@ -11,7 +11,7 @@
 #define PELMORANT_HAVE_STAT 1
 #endif
 
-#include "settings/ini_file.h"
+#include "core/ini_file.h"
 
 namespace pelmorant {
 namespace {

@@ -20,7 +20,7 @@ void SetLanguageFile(const std::filesystem::path& file);
 
 // The text of `key` in section "Messages" of the language file, else
 // `defaultText`; "#13" becomes CR and "#10" LF; "???" when both are empty.
-// The file is read by the strict INI rules of settings/ini_file.h (the first
+// The file is read by the strict INI rules of core/ini_file.h (the first
 // line of a key wins; an empty value gives the default; UTF-8, or
 // Windows-1250 when it is not valid UTF-8). A changed language file takes
 // effect at the next lookup: the file is parsed again only when its size or

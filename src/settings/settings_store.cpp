@@ -5,7 +5,7 @@
 
 #include "core/files.h"
 #include "core/numbers.h"
-#include "settings/folders.h"
+#include "core/folders.h"
 
 namespace fs = std::filesystem;
 

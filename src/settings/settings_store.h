@@ -18,7 +18,7 @@
 
 #include "core/text.h"
 #include "report/options.h"
-#include "settings/ini_file.h"
+#include "core/ini_file.h"
 
 namespace pelmorant {
 

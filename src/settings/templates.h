@@ -4,7 +4,7 @@
 // A template lives in section "ReportTemplates" under its number in decimal;
 // its text is stored as one line, every line feed written as "#10" and every
 // carriage return as "#13". Templates are read and written by the strict INI
-// rules (settings/ini_file.h).
+// rules (core/ini_file.h).
 #pragma once
 
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "settings/ini_file.h"
+#include "core/ini_file.h"
 
 namespace pelmorant {
 

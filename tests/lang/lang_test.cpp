@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/test_temp_folder.h"
+#include "scoped_env.h"
 
 namespace pelmorant {
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "core/files.h"
-#include "settings/test_temp_folder.h"
+#include "scoped_env.h"
 
 namespace pelmorant {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/folders.h"
+#include "core/folders.h"
 #include "settings/options_store.h"
-#include "settings/test_temp_folder.h"
+#include "scoped_env.h"
 
 namespace pelmorant {
 namespace {

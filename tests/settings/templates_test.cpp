@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/options_store.h"
-#include "settings/test_temp_folder.h"
+#include "scoped_env.h"
 
 namespace pelmorant {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/folders.h"
+#include "core/folders.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,10 +1,10 @@
-#include "settings/ini_file.h"
+#include "core/ini_file.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 
-#include "settings/test_temp_folder.h"
+#include "scoped_env.h"
 
 namespace pelmorant {
 namespace {
