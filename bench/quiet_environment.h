@@ -11,7 +11,7 @@ class QuietEnvironment : public ReportEnvironment {
  public:
   DateTime Now() const override { return EncodeDate(2026, 3, 20); }
   int UtcOffsetMinutes() const override { return -60; }
-  std::filesystem::path DataFolder() const override { return {}; }
+  std::vector<std::filesystem::path> CatalogueFolders() const override { return {}; }
   void Notify(const std::string&) const override {}
 };
 

@@ -1,5 +1,5 @@
 // Fuzzes a whole report run: any bytes as a RAW file, the options chosen by
-// the first bytes. A run may end with a ReportError that names the line;
+// the first bytes. A run may end with a RecordError that names the line;
 // anything else (a crash, a hang, another exception) is a fault.
 //
 //   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ && cmake --build build-fuzz --target fuzz_report
@@ -21,7 +21,7 @@ class FuzzEnvironment : public pelmorant::ReportEnvironment {
  public:
   pelmorant::DateTime Now() const override { return pelmorant::EncodeDate(2026, 3, 20); }
   int UtcOffsetMinutes() const override { return -60; }
-  std::filesystem::path DataFolder() const override { return PELMORANT_DATA_DIR; }
+  std::vector<std::filesystem::path> CatalogueFolders() const override { return {PELMORANT_DATA_DIR}; }
   void Notify(const std::string&) const override {}
 };
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   report.TemplateLines = {"$DATAR $DATAP", "$EUPOS_INFO", "$RAPORT", "$RT?", "$WYKAZ_WSP"};
   try {
     report.GenerateReport();
-  } catch (const pelmorant::ReportError&) {
+  } catch (const pelmorant::RecordError&) {
   }
   return 0;
 }

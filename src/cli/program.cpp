@@ -24,25 +24,16 @@ int Fail(const std::string& message) {
 bool ApplyOptionSettings(const std::vector<std::string>& settings, ReportOptions& options) {
   for (const auto& s : settings) {
     const auto eq = s.find('=');
-    const std::string name = s.substr(0, eq);
-    const OptionDescriptor* d = FindOption(name);
-    if (eq == std::string::npos || d == nullptr) {
-      std::string names;
-      for (const auto& o : StoredOptions()) names += (names.empty() ? "" : ", ") + std::string(o.name);
-      Fail("unknown option \"" + name + "\" in --set " + s + "; valid names: " + names);
+    if (eq == std::string::npos) {
+      Fail("--set takes NAME=VALUE, not \"" + s + "\" (see pelmorant options for the names)");
       return false;
     }
-    std::string error;
-    if (!SetOptionFromText(options, *d, s.substr(eq + 1), error)) {
-      Fail(error);
+    if (const std::string error = SetOption(options, s.substr(0, eq), s.substr(eq + 1));
+        !error.empty()) {
+      Fail(error + (FindOption(s.substr(0, eq)) ? "" : " (see pelmorant options for the names)"));
       return false;
     }
-    if (name == "RadioButtonCoCar" && options.RadioButtonCoCar) options.RadioButtonCoCarD = false;
-    if (name == "RadioButtonCoCarD" && options.RadioButtonCoCarD) options.RadioButtonCoCar = false;
-    if (name == "RadioButtonRMS") options.RadioButtonMp = !options.RadioButtonRMS;
-    if (name == "RadioButtonMp") options.RadioButtonRMS = !options.RadioButtonMp;
   }
-  ApplyDependentRules(options);
   return true;
 }
 

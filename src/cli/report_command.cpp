@@ -8,10 +8,9 @@
 #include "core/encoding.h"
 #include "core/files.h"
 #include "lang/lang.h"
-#include "raw/measurement_file.h"
 #include "report/environment.h"
-#include "report/gps_raw_report.h"
 #include "report/options.h"
+#include "report/report_job.h"
 #include "settings/options_store.h"
 #include "settings/templates.h"
 
@@ -35,8 +34,8 @@ struct ReportArgs {
 // (none without it).
 class CommandLineEnvironment : public SystemEnvironment {
  public:
-  CommandLineEnvironment(std::filesystem::path dataFolder, std::string locFile)
-      : SystemEnvironment(std::move(dataFolder)), locFile_(std::move(locFile)) {}
+  CommandLineEnvironment(const std::filesystem::path& programFolder, std::string locFile)
+      : SystemEnvironment(programFolder), locFile_(std::move(locFile)) {}
   std::string AskLocalizationFile(const std::string&) const override { return locFile_; }
 
  private:
@@ -45,8 +44,9 @@ class CommandLineEnvironment : public SystemEnvironment {
 
 class FixedDateEnvironment : public CommandLineEnvironment {
  public:
-  FixedDateEnvironment(std::filesystem::path dataFolder, std::string locFile, DateTime today)
-      : CommandLineEnvironment(std::move(dataFolder), std::move(locFile)), today_(today) {}
+  FixedDateEnvironment(const std::filesystem::path& programFolder, std::string locFile,
+                       DateTime today)
+      : CommandLineEnvironment(programFolder, std::move(locFile)), today_(today) {}
   DateTime Now() const override { return today_; }
   // The zone's offset on that day, so the run does not depend on the season
   // in which it is repeated.
@@ -63,20 +63,33 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile))
     return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
   ReportSettings settings = LoadReportSettings(settingsFile, FirstStartWrites::kInMemory);
-  ReportOptions options = settings.options;
-  if (!ApplyOptionSettings(args.sets, options)) return 2;
 
-  StringList templateLines = std::move(settings.templateLines);
-  if (args.templateNumber > 0) templateLines = LoadTemplate(settings.settings, args.templateNumber);
+  ReportRequest request;
+  request.inputFile = args.file;
+  request.options = settings.options;
+  if (!ApplyOptionSettings(args.sets, request.options)) return 2;
+  request.templateLines = std::move(settings.templateLines);
+  if (args.templateNumber > 0)
+    request.templateLines = LoadTemplate(settings.settings, args.templateNumber);
   if (!args.templateFile.empty()) {
     try {
-      templateLines = ReadTextLines(args.templateFile);
+      request.templateLines = ReadTextLines(args.templateFile);
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
+    request.readFiles.push_back(args.templateFile);
   }
+  if (std::filesystem::exists(settingsFile)) request.readFiles.push_back(settingsFile);
+  request.attachedCoordFile = args.attach;
+  request.output.file = args.output;
+  request.output.toStandardOutput = args.output.empty();
+  request.output.encoding =
+      args.encoding == "cp1250" ? TextEncoding::kCp1250 : TextEncoding::kUtf8;
+  // Standard output takes the platform's line breaks; a file, those of the
+  // field software's own reports.
+  request.output.lineBreak = args.output.empty() ? "\n" : "\r\n";
 
-  const auto dataFolder = ProgramFolder(ctx.programPath);
+  const auto programFolder = ProgramFolder(ctx.programPath);
   std::string locFile;
   if (!args.locFile.empty()) {
     if (!std::filesystem::is_regular_file(args.locFile))
@@ -88,52 +101,13 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
     int y = 0, m = 0, d = 0;
     if (std::sscanf(args.today.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
       return Fail("--today takes a date as YYYY-MM-DD, not \"" + args.today + "\"");
-    env = std::make_unique<FixedDateEnvironment>(dataFolder, locFile, EncodeDate(y, m, d));
+    env = std::make_unique<FixedDateEnvironment>(programFolder, locFile, EncodeDate(y, m, d));
   } else {
-    env = std::make_unique<CommandLineEnvironment>(dataFolder, locFile);
+    env = std::make_unique<CommandLineEnvironment>(programFolder, locFile);
   }
 
-  TGpsRawReport report(options, *env);
-  try {
-    // A CSV export or a job file is converted to RAW records first.
-    const ConversionEnvironment conversion{
-        dataFolder, [&env](const std::string& message) { env->Notify(message); },
-        [&env](DateTime utc) { return env->UtcOffsetMinutesAt(utc); }};
-    report.RawLines = ReadMeasurementFile(args.file, conversion, report.InputIsCsv);
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
-  report.RawFileName = std::filesystem::absolute(args.file).string();
-  if (!args.attach.empty()) {
-    if (!std::filesystem::is_regular_file(args.attach))
-      return Fail("Cannot read '" + args.attach + "': no such coordinate file");
-    report.AttachedCoordFile = std::filesystem::absolute(args.attach).string();
-  }
-  report.TemplateLines = std::move(templateLines);
-
-  try {
-    report.GenerateReport();
-  } catch (const ReportError& e) {
-    return Fail(args.file + ", line " + std::to_string(e.LineNumber()) + ": " + e.what());
-  } catch (const std::exception& e) {
-    return Fail(args.file + ": " + e.what());
-  }
-
-  const TextEncoding encoding = args.encoding == "cp1250" ? TextEncoding::kCp1250 : TextEncoding::kUtf8;
-  if (args.output.empty()) {
-    std::string text;
-    for (const auto& line : report.ReportLines) text += line + "\n";
-    std::cout << Encode(text, encoding);
-    std::cout.flush();
-    return std::cout ? 0 : Fail("cannot write the report to standard output");
-  }
-  std::string text;
-  for (const auto& line : report.ReportLines) text += line + "\r\n";
-  try {
-    WriteFileReplacing(args.output, Encode(text, encoding));
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
+  const ReportOutcome outcome = RunReportJob(request, *env);
+  if (!outcome.Ok()) return Fail(outcome.error.message);
   return 0;
 }
 

@@ -265,6 +265,12 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {}, second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string GetTempFolder() {
   const char* env = std::getenv("TMPDIR");
   std::string folder = env && *env ? env : "/tmp";

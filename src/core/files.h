@@ -32,6 +32,10 @@ StringList ReadTextLines(const std::filesystem::path& path);
 // message naming the file on failure; the old file is then intact.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
+// True when both paths lead to the same existing file (the same device and
+// file number), whatever the names, links or letter case that lead there.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The platform's temporary folder with a trailing delimiter.
 std::string GetTempFolder();
 // Creates a new empty file with an unpredictable name in the temporary folder

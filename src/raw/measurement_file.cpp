@@ -23,7 +23,7 @@ StringList ReadMeasurementFile(const std::filesystem::path& path, const Conversi
   StringList lines = ReadTextLines(path);
 
   if (inputIsCsv) {
-    ProjectionCatalogue catalogue(ProjectionFileFolders(env.dataFolder), env.notify);
+    ProjectionCatalogue catalogue(env.catalogueFolders, env.notify);
     Geodesy geo;
     StringList raw;
     CsvToRaw(lines, raw, catalogue, geo);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/text.h"
@@ -13,9 +14,8 @@ namespace pelmorant {
 
 // What the converters need from the outside.
 struct ConversionEnvironment {
-  // Folder of the program's data files, searched last for the
-  // coordinate-system catalogue.
-  std::filesystem::path dataFolder;
+  // The folders searched, in order, for the coordinate-system catalogue.
+  std::vector<std::filesystem::path> catalogueFolders;
   // A message for the user (a missing catalogue); none when empty.
   std::function<void(const std::string& message)> notify;
   // UTC minus local time in minutes at a moment given in UTC; the system's

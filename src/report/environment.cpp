@@ -2,10 +2,12 @@
 
 #include <iostream>
 
+#include "geodesy/catalogue.h"
+
 namespace pelmorant {
 
-SystemEnvironment::SystemEnvironment(std::filesystem::path dataFolder)
-    : dataFolder_(std::move(dataFolder)) {}
+SystemEnvironment::SystemEnvironment(const std::filesystem::path& programFolder)
+    : catalogueFolders_(ProjectionFileFolders(programFolder)) {}
 
 DateTime SystemEnvironment::Now() const { return NowLocal(); }
 
@@ -15,7 +17,9 @@ int SystemEnvironment::UtcOffsetMinutesAt(DateTime utc) const {
   return pelmorant::UtcOffsetMinutesAt(utc);
 }
 
-std::filesystem::path SystemEnvironment::DataFolder() const { return dataFolder_; }
+std::vector<std::filesystem::path> SystemEnvironment::CatalogueFolders() const {
+  return catalogueFolders_;
+}
 
 void SystemEnvironment::Notify(const std::string& message) const {
   std::cerr << "pelmorant: " << message << '\n';

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 
@@ -19,9 +20,8 @@ class ReportEnvironment {
   // UTC minus local time in minutes at a moment given in UTC, so a summer
   // measurement reported in winter still shows the time the crew saw.
   virtual int UtcOffsetMinutesAt(DateTime /*utc*/) const { return UtcOffsetMinutes(); }
-  // Folder of the program's data files (the coordinate-system catalogue,
-  // the language files).
-  virtual std::filesystem::path DataFolder() const = 0;
+  // The folders searched, in order, for the coordinate-system catalogue.
+  virtual std::vector<std::filesystem::path> CatalogueFolders() const = 0;
   // An expected condition the user should hear of (a missing catalogue...).
   virtual void Notify(const std::string& message) const = 0;
   // The localization file of the side files when the one named beside the
@@ -33,18 +33,20 @@ class ReportEnvironment {
   }
 };
 
-// The system's clock and time zone; notices go to standard error.
+// The system's clock and time zone; the catalogue is searched in the user's
+// and the system's data folders, then beside the program; notices go to
+// standard error.
 class SystemEnvironment : public ReportEnvironment {
  public:
-  explicit SystemEnvironment(std::filesystem::path dataFolder);
+  explicit SystemEnvironment(const std::filesystem::path& programFolder);
   DateTime Now() const override;
   int UtcOffsetMinutes() const override;
   int UtcOffsetMinutesAt(DateTime utc) const override;
-  std::filesystem::path DataFolder() const override;
+  std::vector<std::filesystem::path> CatalogueFolders() const override;
   void Notify(const std::string& message) const override;
 
  private:
-  std::filesystem::path dataFolder_;
+  std::vector<std::filesystem::path> catalogueFolders_;
 };
 
 }  // namespace pelmorant

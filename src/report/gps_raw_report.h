@@ -35,9 +35,9 @@ struct dppt {
 
 // A fault in the input that ends a run, with the 1-based number of the RAW
 // line being handled.
-class ReportError : public std::runtime_error {
+class RecordError : public std::runtime_error {
  public:
-  ReportError(long long lineNumber, const std::string& what)
+  RecordError(long long lineNumber, const std::string& what)
       : std::runtime_error(what), lineNumber_(lineNumber) {}
   long long LineNumber() const { return lineNumber_; }
 

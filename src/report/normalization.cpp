@@ -82,7 +82,7 @@ void RecogniseGridSystem(ReportRun& run, double northing, double easting) {
   auto& catalogue = run.norm.catalogue;
   if (!catalogue) {
     const ReportEnvironment& env = run.report.Environment();
-    catalogue.emplace(ProjectionFileFolders(env.DataFolder()),
+    catalogue.emplace(env.CatalogueFolders(),
                       [&env](const std::string& message) { env.Notify(message); });
   }
   std::string name = catalogue->FindSystemByExtent(northing, easting);

@@ -31,15 +31,12 @@ std::string OptionValueText(const ReportOptions& options, const OptionDescriptor
 bool SetOptionFromText(ReportOptions& options, const OptionDescriptor& d, std::string_view text,
                        std::string& error) {
   if (auto p = std::get_if<bool ReportOptions::*>(&d.field)) {
-    const std::string v = ToLowerAscii(Trim(text));
-    if (v == "1" || v == "true" || v == "on" || v == "yes") {
-      options.*(*p) = true;
-    } else if (v == "0" || v == "false" || v == "off" || v == "no") {
-      options.*(*p) = false;
-    } else {
+    bool value = false;
+    if (!ParseBoolText(text, value)) {
       error = std::string(d.name) + " takes 1 or 0 (on/off), not \"" + std::string(text) + "\"";
       return false;
     }
+    options.*(*p) = value;
     return true;
   }
   if (auto p = std::get_if<int ReportOptions::*>(&d.field)) {
@@ -52,8 +49,40 @@ bool SetOptionFromText(ReportOptions& options, const OptionDescriptor& d, std::s
     options.*(*p) = static_cast<int>(v);
     return true;
   }
+  if (d.kind == ControlKind::kNumericEdit && !IsNumber(Trim(text))) {
+    error = std::string(d.name) + " takes a number (a decimal comma or point), not \"" +
+            std::string(text) + "\"";
+    return false;
+  }
   options.*std::get<std::string ReportOptions::*>(d.field) = std::string(text);
   return true;
+}
+
+bool ParseBoolText(std::string_view text, bool& out) {
+  const std::string v = ToLowerAscii(Trim(text));
+  if (v == "1" || v == "true" || v == "on" || v == "yes") {
+    out = true;
+  } else if (v == "0" || v == "false" || v == "off" || v == "no") {
+    out = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string SetOption(ReportOptions& options, std::string_view name, std::string_view text) {
+  const OptionDescriptor* d = FindOption(name);
+  if (d == nullptr) return "unknown option \"" + std::string(name) + "\"";
+  std::string error;
+  if (!SetOptionFromText(options, *d, text, error)) return error;
+  // The clicks of the options window.
+  if (name == "RadioButtonCoCar" && options.RadioButtonCoCar) options.RadioButtonCoCarD = false;
+  if (name == "RadioButtonCoCarD" && options.RadioButtonCoCarD) options.RadioButtonCoCar = false;
+  if (name == "RadioButtonRMS") options.RadioButtonMp = !options.RadioButtonRMS;
+  if (name == "RadioButtonMp") options.RadioButtonRMS = !options.RadioButtonMp;
+  if (name == "RadioButtonTxtSaveAs") options.RadioButtonTxtSaveDef = !options.RadioButtonTxtSaveAs;
+  ApplyDependentRules(options);
+  return {};
 }
 
 void ApplyDependentRules(ReportOptions& options) {
@@ -63,6 +92,16 @@ void ApplyDependentRules(ReportOptions& options) {
   }
   if (options.RadioButtonCoCar && options.RadioButtonCoCarD) options.RadioButtonCoCar = false;
   options.RadioButtonTxtSaveAs = !options.RadioButtonTxtSaveDef;
+}
+
+bool IsControlEnabled(const ReportOptions& options, std::string_view name) {
+  if (name == "CheckBoxDTnowgs") return options.CheckBoxDT;
+  if (name == "CheckBoxBPinu" || name == "RadioButtonCoCarD") return options.CheckBoxBP;
+  if (name == "LabelSearchRadius" || name == "ValEditACRadius" || name == "CheckBoxAvCoordUseH" ||
+      name == "CheckBoxAvCoordUseRMS")
+    return options.CheckBoxAvCoord;
+  if (name == "LabelCtrlPtSuffix" || name == "EditCtrlPtSuffix") return options.CheckBoxCtrlPtsCoord;
+  return true;
 }
 
 }  // namespace pelmorant

@@ -60,7 +60,8 @@ struct ReportOptions {
   int EditReportTemplate = 0;
 };
 
-enum class ControlKind { kCheckBox, kRadioButton, kEdit, kSpinEdit };
+// kEdit holds any text; kNumericEdit a decimal number shown with a decimal comma.
+enum class ControlKind { kCheckBox, kRadioButton, kEdit, kNumericEdit, kSpinEdit };
 
 using OptionField = std::variant<bool ReportOptions::*, int ReportOptions::*,
                                  std::string ReportOptions::*>;
@@ -80,15 +81,39 @@ const OptionDescriptor* FindOption(std::string_view name);
 
 // Text form of an option's value: "1"/"0" for boxes, the number or the text.
 std::string OptionValueText(const ReportOptions& options, const OptionDescriptor& d);
-// Sets an option from text ("1", "0", "true", "false", "on", "off" for boxes;
-// a whole number within the range for spin edits). False, with `error` set,
-// when the text does not fit the control.
+// Sets an option from text ("1", "0", "true", "false", "on", "off", "yes",
+// "no" for boxes; a whole number within the range for spin edits; a decimal
+// number, with a point or a comma, for the numeric edits). False, with
+// `error` set to one line that names the control and what it takes, when the
+// text does not fit the control. No rule between controls is applied.
 bool SetOptionFromText(ReportOptions& options, const OptionDescriptor& d, std::string_view text,
                        std::string& error);
 
+// A yes/no text: "1", "true", "yes", "on" or "0", "false", "no", "off" in
+// any letter case, blanks around it allowed. False when it is neither.
+bool ParseBoolText(std::string_view text, bool& out);
+
+// What the options window does when the user sets one control: the value is
+// checked as SetOptionFromText checks it, then the rules of the window
+// follow - checking one of the two cartesian forms unchecks the other, the
+// two error-column radio buttons and the two saving radio buttons are pairs
+// - and then the dependent-control rules. Returns an empty text when the
+// value was taken, else one line saying what is wrong (an unknown name, a
+// value out of the control's range).
+std::string SetOption(ReportOptions& options, std::string_view name, std::string_view text);
+
 // The rules between controls of the options window: with no base stations
 // shown the cartesian increments give way to cartesian coordinates; the two
-// cartesian forms exclude each other (the one set last wins).
+// cartesian forms exclude each other (when both are checked, the increments
+// stay); the saving radio buttons are a pair.
 void ApplyDependentRules(ReportOptions& options);
+
+// Whether the options window enables a control: the controls that depend on
+// another one are enabled only while it is checked (the "no WGS84
+// transformation" box on the transformation box, the unused-base box and the
+// cartesian increments on the base-station box, the averaging parameters on
+// the averaging box, the control-shot suffix on the control list box).
+// Every other control is always enabled.
+bool IsControlEnabled(const ReportOptions& options, std::string_view name);
 
 }  // namespace pelmorant

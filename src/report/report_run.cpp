@@ -194,10 +194,10 @@ void ReportRun::RecordLoop() {
       PrevRecCode = std::move(RecCode);
       RecCode = RecordCode(Line);
       Dispatch();
-    } catch (const ReportError&) {
+    } catch (const RecordError&) {
       throw;
     } catch (const std::exception& e) {
-      throw ReportError(LineIndex + 1, e.what());
+      throw RecordError(LineIndex + 1, e.what());
     }
   }
 }

@@ -10,19 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace pelmorant {
-namespace {
-
-std::string LowerTrimmed(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  std::string s(text.substr(b, e - b));
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
 
 fs::path GetSettingsPath(const fs::path& programPath) {
   const std::string program = programPath.string();
@@ -114,24 +101,12 @@ bool SettingsStore::HasSection(std::string_view section) {
   return has;
 }
 
-bool ParseBoolText(std::string_view text, bool& out) {
-  const std::string v = LowerTrimmed(text);
-  if (v == "1" || v == "true" || v == "yes" || v == "on") {
-    out = true;
-    return true;
-  }
-  if (v == "0" || v == "false" || v == "no" || v == "off") {
-    out = false;
-    return true;
-  }
-  return false;
-}
-
 std::string_view ControlSection(ControlKind kind) {
   switch (kind) {
     case ControlKind::kCheckBox: return "TCheckBox";
     case ControlKind::kRadioButton: return "TRadioButton";
-    case ControlKind::kEdit: return "TEdit";
+    case ControlKind::kEdit:
+    case ControlKind::kNumericEdit: return "TEdit";
     case ControlKind::kSpinEdit: return "TSpinEdit";
   }
   return "TEdit";

@@ -106,8 +106,5 @@ void SaveMemoState(SettingsStore& store, std::string_view name, const StringList
 // surrounding double quotes.
 StringList LoadMemoState(SettingsStore& store, std::string_view name);
 
-// The text is a yes/no value: true or false in `out`; false when it is
-// neither.
-bool ParseBoolText(std::string_view text, bool& out);
 
 }  // namespace pelmorant

@@ -36,7 +36,7 @@ printf 'Raport $DATAR\r\n$RAPORT\r\n' >"$work/template.txt"
 check version 0 "" -- --version
 grep -q '^pelmorant [0-9]' "$work/out" || { echo "FAIL version text"; failures=$((failures + 1)); }
 check missing_file nonzero "Cannot read '$work/none.raw'" -- report "$work/none.raw"
-check unknown_option nonzero 'unknown option "Foo".*valid names: .*CheckBoxEQ' -- report "$work/good.raw" --set Foo=1
+check unknown_option nonzero 'unknown option "Foo" \(see pelmorant options' -- report "$work/good.raw" --set Foo=1
 check bad_value nonzero 'SpinEditPrecXY takes a whole number from 1 to 3' -- report "$work/good.raw" --set SpinEditPrecXY=7
 check bad_projection nonzero "bad_tp.raw, line 3: projection type \"20x2\"" -- report "$work/bad_tp.raw"
 check bad_encoding nonzero "encoding" -- report "$work/good.raw" --encoding latin2

@@ -22,7 +22,7 @@ class MeasurementFileTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    env_.dataFolder = fs::path(PELMORANT_TEST_DATA) / "raw" / "catalogue";
+    env_.catalogueFolders = {fs::path(PELMORANT_TEST_DATA) / "raw" / "catalogue"};
     env_.utcOffsetMinutesAt = [](DateTime) { return -60; };
   }
   void TearDown() override { fs::remove_all(folder_); }

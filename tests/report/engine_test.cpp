@@ -189,7 +189,7 @@ TEST(RecordLoop, AFaultNamesTheLine) {
   try {
     report.GenerateReport();
     FAIL() << "a projection type that is not a whole number must end the run";
-  } catch (const ReportError& e) {
+  } catch (const RecordError& e) {
     EXPECT_EQ(e.LineNumber(), 3);
     EXPECT_NE(std::string(e.what()).find("20x2"), std::string::npos);
   }

@@ -235,7 +235,7 @@ TEST(MeasurementsTable, HeldBackLinesComeBeforeTheRow) {
 
 class EnvironmentWithCatalogue : public FixedEnvironment {
  public:
-  std::filesystem::path DataFolder() const override { return PELMORANT_SOURCE_DIR "/data"; }
+  std::vector<std::filesystem::path> CatalogueFolders() const override { return {PELMORANT_SOURCE_DIR "/data"}; }
 };
 
 TEST(MeasurementsTable, GridPointShowsOnlyWhatTheLineGives) {

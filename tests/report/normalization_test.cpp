@@ -20,7 +20,7 @@ using testing::FixedEnvironment;
 // The catalogue of coordinate systems shipped with the program.
 class EnvironmentWithCatalogue : public FixedEnvironment {
  public:
-  std::filesystem::path DataFolder() const override { return PELMORANT_SOURCE_DIR "/data"; }
+  std::vector<std::filesystem::path> CatalogueFolders() const override { return {PELMORANT_SOURCE_DIR "/data"}; }
 };
 
 class Normalization : public ::testing::Test {

@@ -19,7 +19,7 @@ class FixedEnvironment : public ReportEnvironment {
   int utcOffset = -60;  // Central European Time: UTC is one hour behind
   DateTime Now() const override { return now; }
   int UtcOffsetMinutes() const override { return utcOffset; }
-  std::filesystem::path DataFolder() const override { return {}; }
+  std::vector<std::filesystem::path> CatalogueFolders() const override { return {}; }
   void Notify(const std::string& message) const override { notices.push_back(message); }
   mutable std::vector<std::string> notices;
 };

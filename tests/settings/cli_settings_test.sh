@@ -92,7 +92,7 @@ case "$CASE" in
     run options --settings "$S" --save --set CheckBoxXX=1
     expect_error
     has 'unknown option "CheckBoxXX"' err
-    has 'valid names: .*CheckBoxEQ' err
+    has 'see pelmorant options' err
     cmp -s "$S" before.ini || fail "the settings file changed"
     ;;
   options_bad_value)
