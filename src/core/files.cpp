@@ -121,13 +121,6 @@ int OwnStreamDescriptor(const std::filesystem::path& path) {
   return -1;
 }
 
-void WriteInPlace(const std::filesystem::path& path, std::string_view bytes, int extraFlags) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | extraFlags));
-  if (fd.get() < 0) ThrowFileError("Cannot write", path, errno);
-  if (const int error = WriteAll(fd.get(), bytes)) ThrowFileError("Cannot write", path, error);
-  if (const int error = fd.Close()) ThrowFileError("Cannot write", path, error);
-}
-
 double ToLocalDateTime(const struct timespec& ts) {
   std::tm local{};
   const std::time_t seconds = ts.tv_sec;
@@ -203,66 +196,101 @@ StringList ReadTextLines(const std::filesystem::path& path) {
   return SplitLines(DecodeInput(bytes));
 }
 
-void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-  if (path.empty()) throw std::runtime_error("Cannot write a file without a name");
-  std::filesystem::path target = path;
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target)
+    : target_(target), finalPath_(target) {
+  if (target.empty()) throw std::runtime_error("Cannot write a file without a name");
   struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) ThrowFileError("Cannot write", path, errno);
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) Fail(errno);
   if (exists && !S_ISREG(info.st_mode)) {
     // A device, a pipe, a socket: there is nothing to replace.
-    WriteInPlace(path, bytes, 0);
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) Fail(errno);
     return;
   }
   struct stat linkInfo {};
-  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    if (exists && IsStreamPath(path)) {
+  if (::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    if (exists && IsStreamPath(target)) {
       // Standard output sent to a file: write through the process's own
       // descriptor so the text lands at its position, not over it.
-      if (const int own = OwnStreamDescriptor(path); own >= 0 && ::fcntl(own, F_GETFD) != -1) {
-        if (const int error = WriteAll(own, bytes)) ThrowFileError("Cannot write", path, error);
+      if (const int own = OwnStreamDescriptor(target); own >= 0 && ::fcntl(own, F_GETFD) != -1) {
+        fd_ = own;
+        ownsFd_ = false;
         return;
       }
-      WriteInPlace(path, bytes, O_APPEND);
+      fd_ = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (fd_ < 0) Fail(errno);
       return;
     }
     // Replace the file the link leads to and keep the link.
     std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-    if (ec) ThrowFileError("Cannot write", path, ec.value());
-    target = resolved;
+    finalPath_ = std::filesystem::weakly_canonical(target, ec);
+    if (ec) Fail(ec.value());
   }
 
-  const std::filesystem::path folder = target.parent_path();
+  const std::filesystem::path folder = finalPath_.parent_path();
   // Hidden, named after the target (cut so that the name stays within the
   // file-name limit), with a random part.
-  const std::string base = target.filename().string().substr(0, 200);
-  const std::string prefix = (folder.empty() ? std::string() : folder.string() + "/") + "." + base + ".";
-  std::string tempName;
+  const std::string base = finalPath_.filename().string().substr(0, 200);
+  const std::string prefix =
+      (folder.empty() ? std::string() : folder.string() + "/") + "." + base + ".";
   // A new file gets the usual permissions (0666 less the umask); an existing
   // one keeps its own.
-  FileDescriptor fd(CreateExclusive(prefix, ".tmp", 0666, tempName));
-  if (fd.get() < 0) ThrowFileError("Cannot write", path, errno);
-
-  int error = 0;
+  fd_ = CreateExclusive(prefix, ".tmp", 0666, tempName_);
+  if (fd_ < 0) Fail(errno);
   if (exists) {
     // Keeping the owner works only for a privileged user and is not needed
     // otherwise; the owner first, as changing it clears set-id bits.
-    if (::fchown(fd.get(), info.st_uid, info.st_gid) != 0) {
+    if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
     }
-    if (::fchmod(fd.get(), info.st_mode & 07777) != 0) error = errno;
+    if (::fchmod(fd_, info.st_mode & 07777) != 0) Fail(errno);
   }
-  if (!error) error = WriteAll(fd.get(), bytes);
-  if (!error && ::fsync(fd.get()) != 0) error = errno;
-  if (const int closeError = fd.Close(); !error) error = closeError;
-  if (!error && ::rename(tempName.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    ::unlink(tempName.c_str());
-    ThrowFileError("Cannot write", path, error);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
+  if (!committed_ && !tempName_.empty()) ::unlink(tempName_.c_str());
+}
+
+void AtomicFileWriter::Fail(int error) {
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
+  fd_ = -1;
+  if (!tempName_.empty()) ::unlink(tempName_.c_str());
+  tempName_.clear();
+  ThrowFileError("Cannot write", target_, error);
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (const int error = WriteAll(fd_, bytes)) Fail(error);
+}
+
+void AtomicFileWriter::Commit() {
+  if (tempName_.empty()) {
+    if (ownsFd_) {
+      const int result = ::close(fd_);
+      fd_ = -1;
+      if (result != 0) Fail(errno);
+    }
+    committed_ = true;
+    return;
   }
+  if (::fsync(fd_) != 0) Fail(errno);
+  const int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) Fail(errno);
+  if (::rename(tempName_.c_str(), finalPath_.c_str()) != 0) Fail(errno);
+  committed_ = true;
   // Make the rename itself durable; a failure here loses nothing written.
-  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::filesystem::path folder = finalPath_.parent_path();
+  FileDescriptor dir(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+  AtomicFileWriter file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -25,11 +25,38 @@ StringList SplitLines(std::string_view text);
 // Throws std::runtime_error naming the file when it cannot be read.
 StringList ReadTextLines(const std::filesystem::path& path);
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename, so an interrupted write never destroys what was there. A target
-// that is not a regular file (a device, a pipe) is written directly; an
-// existing file keeps its permissions. Throws std::runtime_error with a
-// message naming the file on failure; the old file is then intact.
+// A file written whole or not at all: the bytes go to a temporary file in
+// the target's folder, which Commit() renames over the target, so an
+// interrupted write never destroys what was there. A target that is not a
+// regular file (a device, a pipe, one of this process's own streams) is
+// written directly. A symbolic link is followed: the file it leads to is
+// replaced and the link stays. An existing file keeps its permissions; a new
+// one gets the usual ones. Without Commit() the temporary file is removed.
+// Every failure throws std::runtime_error with a message naming the target;
+// the old file is then intact.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::filesystem::path& target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  // Makes the written bytes the target's content.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int error);
+
+  std::filesystem::path target_;     // as given, for messages
+  std::filesystem::path finalPath_;  // the file replaced (a link resolved)
+  std::string tempName_;             // empty when writing in place
+  int fd_ = -1;
+  bool ownsFd_ = true;               // false for this process's own stream
+  bool committed_ = false;
+};
+
+// Writes `bytes` to `path` with an AtomicFileWriter.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 // True when both paths lead to the same existing file (the same device and
