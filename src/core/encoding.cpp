@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace pelmorant {
 
@@ -83,12 +84,51 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsValidUtf8(std::string_view bytes) {
   std::uint32_t cp = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  while (i < size) {
+    // Text is mostly ASCII: eight bytes at a time while none has its high bit.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= size) break;
     const std::size_t n = DecodeUtf8At(bytes, i, cp);
     if (n == 0) return false;
     i += n;
   }
   return true;
+}
+
+std::size_t Cp1250ToUtf8Size(std::string_view bytes) {
+  std::size_t size = bytes.size();
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) size += kCp1250High[b - 0x80] < 0x800 ? 1 : 2;
+  }
+  return size;
+}
+
+void Cp1250ToUtf8InPlace(char* buffer, std::size_t decodedSize, std::size_t rawSize) {
+  // Every byte becomes one to three bytes, so writing from the front never
+  // overtakes the bytes still to be read behind it.
+  std::size_t read = decodedSize - rawSize, write = 0;
+  while (read < decodedSize) {
+    const auto b = static_cast<unsigned char>(buffer[read++]);
+    const std::uint32_t cp = b < 0x80 ? b : kCp1250High[b - 0x80];
+    if (cp < 0x80) {
+      buffer[write++] = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      buffer[write++] = static_cast<char>(0xC0 | (cp >> 6));
+      buffer[write++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      buffer[write++] = static_cast<char>(0xE0 | (cp >> 12));
+      buffer[write++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      buffer[write++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
 }
 
 std::string DecodeInput(std::string_view bytes) {

@@ -3,6 +3,7 @@
 // unless the user asks for Windows-1250.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ bool IsValidUtf8(std::string_view bytes);
 // read as Windows-1250.
 std::string DecodeInput(std::string_view bytes);
 std::string Cp1250ToUtf8(std::string_view bytes);
+// The length in UTF-8 of Windows-1250 bytes.
+std::size_t Cp1250ToUtf8Size(std::string_view bytes);
+// Decodes the `rawSize` Windows-1250 bytes that stand at the end of a buffer
+// of `decodedSize` = Cp1250ToUtf8Size(them) bytes into UTF-8 filling it.
+void Cp1250ToUtf8InPlace(char* buffer, std::size_t decodedSize, std::size_t rawSize);
 // Characters without a Windows-1250 form become '?'.
 std::string Utf8ToCp1250(std::string_view utf8);
 std::string Encode(std::string_view utf8, TextEncoding encoding);

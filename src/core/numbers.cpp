@@ -3,6 +3,7 @@
 // through std::to_chars.
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -128,29 +129,50 @@ void DropNegativeZero(std::string& s) {
 }  // namespace
 
 double ParseNumber(std::string_view text) {
-  std::string kept;
-  kept.reserve(text.size());
-  for (char c : text) {
-    if (c == '.') c = ',';
-    if (IsDigit(c) || c == ',' || c == '-' || c == 'E' || c == 'e') kept.push_back(c);
-  }
-  std::size_t lead = 0;
-  while (lead < kept.size() && (kept[lead] == 'E' || kept[lead] == 'e')) ++lead;
-  kept.erase(0, lead);
-  if (kept.empty()) return 0;
-  std::string number;
-  number.reserve(kept.size());
-  bool pointSeen = false;
-  for (const char c : kept) {
-    if (c == ',') {
-      if (!pointSeen) number.push_back('.');
-      pointSeen = true;
-    } else {
-      number.push_back(c);
+  // Most numbers of a file are already plain: an optional minus, digits and
+  // at most one point. They are read where they stand.
+  {
+    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    bool plain = i < text.size(), point = false;
+    for (; i < text.size() && plain; ++i) {
+      if (text[i] == '.' && !point)
+        point = true;
+      else if (!IsDigit(text[i]))
+        plain = false;
+    }
+    if (plain) {
+      double value = 0;
+      return ReadStrictDecimal(text, value) ? value : 0.0;
     }
   }
+  // The lenient rule: everything but digits, separators, '-' and the
+  // exponent letters is dropped, and the first separator met is the
+  // decimal point. What is kept is never longer than the text.
+  char small[128];
+  std::string large;
+  char* kept = small;
+  if (text.size() > sizeof small) {
+    large.resize(text.size());
+    kept = large.data();
+  }
+  std::size_t n = 0;
+  bool pointSeen = false;
+  bool leading = true;  // exponent letters before anything else are dropped
+  for (char c : text) {
+    if (c == '.' || c == ',') {
+      leading = false;
+      if (!pointSeen) kept[n++] = '.';
+      pointSeen = true;
+    } else if (IsDigit(c) || c == '-') {
+      leading = false;
+      kept[n++] = c;
+    } else if (c == 'E' || c == 'e') {
+      if (!leading) kept[n++] = c;
+    }
+  }
+  if (n == 0) return 0;
   double value = 0;
-  return ReadStrictDecimal(number, value) ? value : 0.0;
+  return ReadStrictDecimal(std::string_view(kept, n), value) ? value : 0.0;
 }
 
 bool IsNumber(std::string_view text) {
@@ -189,12 +211,47 @@ double RoundToDigits(double x, int d) {
   return y * p.power;
 }
 
-std::string FloatToFixed(double x, int n) { return FloatToFixedPlain(RoundToDigits(x, -n), n); }
+std::size_t FormatFixed(double x, int n, char* out) {
+  if (n < -20 || n > 20) throw std::invalid_argument("FloatToFixed: digit count outside -20..20");
+  if (n >= 0 && n <= 15 && std::isfinite(x)) {
+    // The value rounded to n decimals as a whole number k of units of the
+    // last decimal. Below 2^51 units the double nearest k/10^n prints as
+    // exactly the digits of k, so they are written directly; the result is
+    // the same as formatting the rounded double.
+    const double k = RoundHalfEven(x * kPow10[static_cast<std::size_t>(20 - n)].inverse);
+    constexpr double kExactUnits = 2251799813685248.0;  // 2^51
+    if (std::fabs(k) < kExactUnits) {
+      unsigned long long units = static_cast<unsigned long long>(std::fabs(k));
+      char digits[24];
+      int count = 0;
+      do {
+        digits[count++] = static_cast<char>('0' + units % 10);
+        units /= 10;
+      } while (units != 0);
+      while (count <= n) digits[count++] = '0';  // at least one digit before the point
+      std::size_t size = 0;
+      if (k < 0) out[size++] = '-';  // -0 rounds to k == 0 and gets no sign
+      for (int i = count - 1; i >= 0; --i) {
+        out[size++] = digits[i];
+        if (i == n && n > 0) out[size++] = '.';
+      }
+      return size;
+    }
+  }
+  const std::string text = FloatToFixedPlain(RoundToDigits(x, -n), n);
+  std::copy(text.begin(), text.end(), out);
+  return text.size();
+}
+
+std::string FloatToFixed(double x, int n) {
+  char buffer[kFixedCapacity];
+  return std::string(buffer, FormatFixed(x, n, buffer));
+}
 
 std::string FloatToFixedPlain(double x, int n) {
   const int decimals = n < 0 ? 0 : n;
   // 1e308 in fixed form has 309 digits; room for sign, point and decimals.
-  char buffer[400];
+  char buffer[kFixedCapacity];
   const auto [ptr, ec] =
       std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return {};

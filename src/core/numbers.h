@@ -2,6 +2,7 @@
 // plane arithmetic.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,23 @@ double RoundToDigits(double x, int d);
 // x with exactly n decimals and a point, rounded ties-to-even, never "-0.00".
 // Throws std::invalid_argument when n lies outside -20..20.
 std::string FloatToFixed(double x, int n);
+// The characters FloatToFixed writes at most.
+inline constexpr std::size_t kFixedCapacity = 400;
+// FloatToFixed(x, n) written into `out` (room for kFixedCapacity
+// characters) without allocating; returns the number of characters.
+std::size_t FormatFixed(double x, int n, char* out);
+// FloatToFixed(x, n) held in place, for a text that is used at once:
+// Cell(Fixed(x, 3), 10).
+class Fixed {
+ public:
+  Fixed(double x, int n) : size_(FormatFixed(x, n, text_)) {}
+  std::string_view view() const { return {text_, size_}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  char text_[kFixedCapacity];
+  std::size_t size_;
+};
 // The same without the rounding step.
 std::string FloatToFixedPlain(double x, int n);
 // Decimal degrees as packed D.MMSSsssssssss (nine decimals of a second).

@@ -133,3 +133,36 @@ TEST(PlaneArithmetic, DistancesAndAngles) {
 
 }  // namespace
 }  // namespace pelmorant
+
+namespace pelmorant {
+namespace {
+
+// The digits written without allocating are those of the rounded double
+// formatted in full, over values of every size a report meets and beyond.
+TEST(FormatFixed, WritesTheDigitsOfTheRoundedValue) {
+  std::uint64_t state = 88172645463325252ull;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int n = static_cast<int>(next() % 12);
+    const double magnitude = std::pow(10.0, static_cast<double>(next() % 22) - 6);
+    double x = static_cast<double>(next() % 100000000) / 1e8 * magnitude;
+    if (next() % 2) x = -x;
+    if (i % 7 == 0) x = std::round(x * std::pow(10.0, n)) / std::pow(10.0, n) + 0.5 * std::pow(10.0, -n);
+    const std::string expected = FloatToFixedPlain(RoundToDigits(x, -n), n);
+    char out[kFixedCapacity];
+    ASSERT_EQ(std::string(out, FormatFixed(x, n, out)), expected) << x << " n=" << n;
+  }
+  EXPECT_EQ(std::string(Fixed(-0.0, 3)), "0.000");
+  EXPECT_EQ(std::string(Fixed(-0.0004, 3)), "0.000");
+  EXPECT_EQ(std::string(Fixed(2.5, 0)), "2");
+  EXPECT_EQ(std::string(Fixed(1e300, 2)).size(), 304u);
+  EXPECT_EQ(std::string(Fixed(std::numeric_limits<double>::infinity(), 2)), "inf");
+}
+
+}  // namespace
+}  // namespace pelmorant

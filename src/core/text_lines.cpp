@@ -1,0 +1,182 @@
+#include "core/text_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/encoding.h"
+
+namespace pelmorant {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// Line starts are kept as 32-bit offsets.
+constexpr std::size_t kLargestText = std::numeric_limits<std::uint32_t>::max();
+
+[[noreturn]] void ThrowReadError(const std::filesystem::path& path, const std::string& why) {
+  throw std::runtime_error("Cannot read '" + path.string() + "': " + why);
+}
+
+// malloc'ed so that growing the buffer for decoding can keep it in place.
+char* Allocate(std::size_t size) {
+  char* p = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void TextLines::FreeBytes::operator()(char* p) const { std::free(p); }
+
+TextLines TextLines::ReadFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowReadError(path, std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) ThrowReadError(path, std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) ThrowReadError(path, std::strerror(EISDIR));
+
+  // The size of a regular file is known; anything else (a pipe) is read in
+  // growing steps.
+  std::size_t capacity =
+      S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16;
+  if (capacity > kLargestText) ThrowReadError(path, "the file is larger than 4 GiB");
+  Bytes data(Allocate(capacity));
+  std::size_t size = 0;
+  for (;;) {
+    if (size == capacity) {
+      capacity *= 2;
+      if (capacity > kLargestText) ThrowReadError(path, "the file is larger than 4 GiB");
+      char* grown = static_cast<char*>(std::realloc(data.get(), capacity));
+      if (grown == nullptr) throw std::bad_alloc();
+      data.release();
+      data.reset(grown);
+    }
+    const ssize_t n = ::read(fd, data.get() + size, capacity - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowReadError(path, std::strerror(errno));
+    }
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  TextLines lines;
+  lines.Adopt(std::move(data), size, capacity);
+  return lines;
+}
+
+TextLines TextLines::FromBytes(std::string_view bytes) {
+  if (bytes.size() > kLargestText) throw std::runtime_error("the text is larger than 4 GiB");
+  Bytes data(Allocate(bytes.size()));
+  if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
+  TextLines lines;
+  lines.Adopt(std::move(data), bytes.size(), bytes.size());
+  return lines;
+}
+
+TextLines TextLines::FromLines(const StringList& lines) {
+  std::string text;
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 1;
+  text.reserve(size);
+  for (const auto& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return FromBytes(text);
+}
+
+void TextLines::Adopt(Bytes owned, std::size_t size, std::size_t capacity) {
+  const std::string_view raw(owned.get(), size);
+  if (!IsValidUtf8(raw)) {
+    const std::size_t decoded = Cp1250ToUtf8Size(raw);
+    if (decoded > kLargestText) throw std::runtime_error("the text is larger than 4 GiB");
+    if (decoded > capacity) {
+      char* grown = static_cast<char*>(std::realloc(owned.get(), decoded));
+      if (grown == nullptr) throw std::bad_alloc();
+      owned.release();
+      owned.reset(grown);
+    }
+    std::memmove(owned.get() + (decoded - size), owned.get(), size);
+    Cp1250ToUtf8InPlace(owned.get(), decoded, size);
+    size = decoded;
+  }
+  data_ = std::move(owned);
+  size_ = size;
+  begin_ = Text().substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
+  Index();
+}
+
+void TextLines::Index() {
+  starts_.clear();
+  const char* text = data_.get();
+  std::size_t i = begin_;
+  if (i >= size_) return;
+  starts_.reserve(size_ / 32 + 1);
+  starts_.push_back(static_cast<std::uint32_t>(i));
+  // A line break is LF, CR LF or a CR alone; the next line starts after it.
+  const auto lineBreakAt = [&](std::size_t at) {
+    std::size_t next = at + 1;
+    if (text[at] == '\r' && next < size_ && text[next] == '\n') ++next;
+    if (next < size_) starts_.push_back(static_cast<std::uint32_t>(next));
+    return next;
+  };
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  while (i + 16 <= size_) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
+    if (mask == 0) {
+      i += 16;
+      continue;
+    }
+    const std::size_t base = i;
+    std::size_t resume = base + 16;
+    while (mask != 0) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctz(mask));
+      mask &= mask - 1;
+      if (at < i) continue;  // the LF of a CR LF already taken
+      i = lineBreakAt(at);
+    }
+    i = std::max(i, resume);
+    // A CR LF split across two chunks: the LF was consumed with its CR.
+  }
+#endif
+  while (i < size_) {
+    if (text[i] == '\n' || text[i] == '\r')
+      i = lineBreakAt(i);
+    else
+      ++i;
+  }
+}
+
+std::string_view TextLines::operator[](std::size_t i) const {
+  const std::size_t start = starts_[i];
+  std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : size_;
+  const char* text = data_.get();
+  if (end > start && text[end - 1] == '\n') {
+    --end;
+    if (end > start && text[end - 1] == '\r') --end;
+  } else if (end > start && text[end - 1] == '\r') {
+    --end;
+  }
+  return {text + start, end - start};
+}
+
+}  // namespace pelmorant
