@@ -151,20 +151,27 @@ std::string Cp1250ToUtf8(std::string_view bytes) {
 
 std::string Utf8ToCp1250(std::string_view utf8) {
   std::string out;
-  out.reserve(utf8.size());
+  Utf8ToCp1250Append(utf8, out);
+  return out;
+}
+
+std::size_t Utf8ToCp1250Append(std::string_view utf8, std::string& out) {
+  out.reserve(out.size() + utf8.size());
+  std::size_t missing = 0;
   for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out.push_back(utf8[i++]);
+      continue;
+    }
     std::uint32_t cp = 0;
     const std::size_t n = DecodeUtf8At(utf8, i, cp);
     if (n == 0) {  // a stray byte: one '?' for it
       out.push_back('?');
+      ++missing;
       ++i;
       continue;
     }
     i += n;
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-      continue;
-    }
     char mapped = '?';
     for (std::size_t k = 0; k < kCp1250High.size(); ++k) {
       if (kCp1250High[k] == cp) {
@@ -172,9 +179,10 @@ std::string Utf8ToCp1250(std::string_view utf8) {
         break;
       }
     }
+    if (mapped == '?') ++missing;
     out.push_back(mapped);
   }
-  return out;
+  return missing;
 }
 
 std::string Encode(std::string_view utf8, TextEncoding encoding) {

@@ -23,6 +23,8 @@ std::size_t Cp1250ToUtf8Size(std::string_view bytes);
 void Cp1250ToUtf8InPlace(char* buffer, std::size_t decodedSize, std::size_t rawSize);
 // Characters without a Windows-1250 form become '?'.
 std::string Utf8ToCp1250(std::string_view utf8);
+// The same appended to `out`; returns how many characters became '?'.
+std::size_t Utf8ToCp1250Append(std::string_view utf8, std::string& out);
 std::string Encode(std::string_view utf8, TextEncoding encoding);
 
 }  // namespace pelmorant

@@ -85,7 +85,7 @@ int CreateExclusive(const std::string& prefix, const std::string& suffix, mode_t
                     std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = prefix + RandomNamePart() + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -285,6 +285,32 @@ void AtomicFileWriter::Commit() {
   FileDescriptor dir(
       ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+SpoolFile::SpoolFile() {
+  std::string name;
+  fd_ = CreateExclusive(GetTempFolder() + ".pelmorant-spool-", "", 0600, name);
+  if (fd_ < 0) ThrowFileError("Cannot create a temporary file in", GetTempFolder(), errno);
+  ::unlink(name.c_str());
+}
+
+SpoolFile::~SpoolFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SpoolFile::Write(std::string_view bytes) {
+  if (const int error = WriteAll(fd_, bytes))
+    ThrowFileError("Cannot write a temporary file in", GetTempFolder(), error);
+  size_ += bytes.size();
+}
+
+std::size_t SpoolFile::ReadAt(std::size_t offset, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    ThrowFileError("Cannot read a temporary file in", GetTempFolder(), n < 0 ? errno : EIO);
+  }
 }
 
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {

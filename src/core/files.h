@@ -2,6 +2,8 @@
 // and temporary names.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +56,35 @@ class AtomicFileWriter {
   int fd_ = -1;
   bool ownsFd_ = true;               // false for this process's own stream
   bool committed_ = false;
+};
+
+// An unnamed temporary file: bytes put aside and read back later, removed
+// when the object goes (it has no name from the start, so nothing is left
+// behind whatever ends the program). Throws std::runtime_error on failure.
+class SpoolFile {
+ public:
+  SpoolFile();
+  ~SpoolFile();
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+
+  void Write(std::string_view bytes);
+  std::size_t Size() const { return size_; }
+  // Hands the bytes from `offset` to `end` to `take` in large pieces.
+  template <typename Take>
+  void Read(std::size_t offset, std::size_t end, Take&& take) {
+    char buffer[1 << 16];
+    while (offset < end) {
+      const std::size_t n = ReadAt(offset, buffer, std::min(sizeof buffer, end - offset));
+      take(std::string_view(buffer, n));
+      offset += n;
+    }
+  }
+
+ private:
+  std::size_t ReadAt(std::size_t offset, char* buffer, std::size_t size);
+  int fd_ = -1;
+  std::size_t size_ = 0;
 };
 
 // Writes `bytes` to `path` with an AtomicFileWriter.

@@ -146,13 +146,19 @@ std::size_t CountFields(std::string_view text, unsigned options) {
   return SplitFields(text, options, 1001).size();
 }
 
+std::string_view TaggedValueView(std::string_view record, std::string_view tag) {
+  // The fields of a record: every comma starts one.
+  for (std::size_t at = record.find(','); at != std::string_view::npos;
+       at = record.find(',', at + 1)) {
+    if (record.compare(at + 1, tag.size(), tag) != 0) continue;
+    const std::string_view rest = record.substr(at + 1 + tag.size());
+    return rest.substr(0, rest.find(','));
+  }
+  return {};
+}
+
 std::string GetTaggedValue(std::string_view record, std::string_view tag) {
-  std::string needle = ",";
-  needle.append(tag);
-  const std::size_t at = record.find(needle);
-  if (at == std::string_view::npos) return {};
-  const std::string_view rest = record.substr(at + needle.size());
-  return std::string(rest.substr(0, rest.find(',')));
+  return std::string(TaggedValueView(record, tag));
 }
 
 ParamLookup FindParamValue(std::string_view text, std::string_view key, char separator,
@@ -286,13 +292,15 @@ std::string CharPrefix(std::string_view utf8, std::size_t count) {
   return std::string(utf8);
 }
 
-std::string Trim(std::string_view text) {
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::string_view TrimView(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && blank(text[b])) ++b;
   while (e > b && blank(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
 std::string ToUpperAscii(std::string_view text) {

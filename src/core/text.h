@@ -34,6 +34,8 @@ std::size_t CountFields(std::string_view text, unsigned options);
 // Value of the first comma-separated field that begins with `tag`: the text
 // after the first occurrence of "," + tag up to the next ',' or the end.
 std::string GetTaggedValue(std::string_view record, std::string_view tag);
+// The same as a view into `record`.
+std::string_view TaggedValueView(std::string_view record, std::string_view tag);
 
 // key=value lookup in a separated parameter list that may hold parenthesised
 // groups ("A=(B=1;C=2);C=3").
@@ -63,6 +65,8 @@ std::size_t CharCount(std::string_view utf8);
 std::string CharPrefix(std::string_view utf8, std::size_t count);
 
 std::string Trim(std::string_view text);
+// Without blanks and tabs around it, as a view.
+std::string_view TrimView(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 bool StartsWith(std::string_view text, std::string_view prefix);

@@ -64,12 +64,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 void StopCannotOpen(PointReadReport& report, std::string reason) {
   report.stop = PointReadStop::kCannotOpen;
   report.stopDetail = std::move(reason);

@@ -16,32 +16,41 @@ std::string UpperExtension(const std::filesystem::path& path) {
   return dot == std::string::npos ? std::string() : ToUpperAscii(name.substr(dot));
 }
 
-StringList ReadMeasurementFile(const std::filesystem::path& path, const ConversionEnvironment& env,
-                               bool& inputIsCsv) {
+MeasurementFile ReadMeasurementFile(const std::filesystem::path& path,
+                                    const ConversionEnvironment& env) {
   const std::string extension = UpperExtension(path);
-  inputIsCsv = extension == ".CSV";
-  StringList lines = ReadTextLines(path);
+  MeasurementFile file;
+  file.isCsv = extension == ".CSV";
+  file.lines = TextLines::ReadFile(path);
+  const auto asList = [&file] {
+    StringList list;
+    list.reserve(file.lines.size());
+    for (std::size_t i = 0; i < file.lines.size(); ++i) list.emplace_back(file.lines[i]);
+    return list;
+  };
 
-  if (inputIsCsv) {
+  if (file.isCsv) {
     ProjectionCatalogue catalogue(env.catalogueFolders, env.notify);
     Geodesy geo;
     StringList raw;
-    CsvToRaw(lines, raw, catalogue, geo);
-    return raw;
+    CsvToRaw(asList(), raw, catalogue, geo);
+    file.lines = TextLines::FromLines(raw);
+    return file;
   }
 
-  if (extension == ".RAW" && !lines.empty() && IsJobFileLine(lines.front())) {
+  if (extension == ".RAW" && !file.lines.empty() && IsJobFileLine(file.lines[0])) {
     // A job file that cannot be converted is reported as it is.
     try {
       TMeasData job(env.utcOffsetMinutesAt);
-      job.ReadJobLines(lines, path.string());
+      job.ReadJobLines(asList(), path.string());
       StringList raw;
       job.WriteRawRecords(raw);
-      return raw;
-    } catch (const std::exception&) {
+      file.lines = TextLines::FromLines(raw);
+    } catch (const std::exception& e) {
+      file.conversionFailure = e.what();
     }
   }
-  return lines;
+  return file;
 }
 
 }  // namespace pelmorant

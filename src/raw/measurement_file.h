@@ -9,6 +9,7 @@
 
 #include "core/datetime.h"
 #include "core/text.h"
+#include "core/text_lines.h"
 
 namespace pelmorant {
 
@@ -23,16 +24,25 @@ struct ConversionEnvironment {
   std::function<int(DateTime utc)> utcOffsetMinutesAt;
 };
 
+// A measurement file read as RAW lines.
+struct MeasurementFile {
+  TextLines lines;
+  bool isCsv = false;  // converted from a CSV export
+  // Why a job file was read as it is: its conversion failed at this line.
+  std::string conversionFailure;
+};
+
 // The RAW lines of a measurement file, chosen by its extension in any letter
 // case:
-//   .csv  — converted by CsvToRaw; `inputIsCsv` is set true;
+//   .csv  — converted by CsvToRaw;
 //   .raw  — a job file (first line beginning "JOB,") is converted by
 //           TMeasData; when its conversion fails the lines are taken as
 //           they are;
-//   other — the lines as they are (.rw5 included).
+//   other — the lines as they are (.rw5 included), read once into one
+//           buffer.
 // Throws std::runtime_error naming the file when it cannot be read.
-StringList ReadMeasurementFile(const std::filesystem::path& path, const ConversionEnvironment& env,
-                               bool& inputIsCsv);
+MeasurementFile ReadMeasurementFile(const std::filesystem::path& path,
+                                    const ConversionEnvironment& env);
 
 // The extension of a path with its dot, upper-cased (ASCII letters only);
 // "" when the file name has no dot.

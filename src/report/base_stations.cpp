@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "core/numbers.h"
 #include "lang/lang.h"
-#include "report/report_run.h"
+#include "report/job_sections.h"
+#include "report/normalization.h"
+#include "report/record_fields.h"
+#include "report/run_context.h"
 #include "report/value_format.h"
 
 namespace pelmorant {
@@ -20,121 +22,120 @@ constexpr std::string_view kBaseIdText = "Base ID read at rover: ";
 constexpr double kOtherBaseDeg = 0.0000005;
 constexpr double kSameNameMovedDeg = 0.00005;
 
-bool AnnouncesNewBase(const ReportRun& run, const std::string& name, double latDeg,
-                      double lonDeg) {
-  const BaseState& base = run.base;
-  const bool otherName = name != base.name;
-  const double dLat = std::fabs(latDeg - base.latDeg);
-  const double dLon = std::fabs(lonDeg - base.lonDeg);
+}  // namespace
+
+void BaseStations::StartBody() {
+  s_ = BodyState{};
+  s_.elevationMask = ctx_.options.EditDefElevationMaskAngle;
+}
+
+bool BaseStations::AnnouncesNewBase(std::string_view name, double latDeg, double lonDeg) const {
+  const bool otherName = name != s_.name;
+  const double dLat = std::fabs(latDeg - s_.latDeg);
+  const double dLon = std::fabs(lonDeg - s_.lonDeg);
   // FieldGenius files and converted jobs name every base change.
-  if ((run.flags.fieldGenius || run.flags.conversion) && otherName) return true;
+  if ((ctx_.flags.fieldGenius || ctx_.flags.conversion) && otherName) return true;
   if (otherName) return dLat > kOtherBaseDeg || dLon > kOtherBaseDeg;
   return dLat > kSameNameMovedDeg || dLon > kSameNameMovedDeg;
 }
 
-// The block waits in OffsetLines until a measurement uses the base.
-void QueueBaseBlock(ReportRun& run) {
-  const ReportOptions& opt = run.opt;
-  const BaseState& base = run.base;
+void BaseStations::QueueBlock() {
+  const ReportOptions& opt = ctx_.options;
+  const Columns& cols = ctx_.Cols();
   const bool cartesian = opt.RadioButtonCoCar || opt.RadioButtonCoCarD;
-  const bool geographic = opt.RadioButtonCoGeo || (!run.IsWgs84Datum && cartesian);
-  const bool earthCentred = cartesian && run.IsWgs84Datum;
+  const bool geographic = opt.RadioButtonCoGeo || (!job_.IsWgs84Datum() && cartesian);
+  const bool earthCentred = cartesian && job_.IsWgs84Datum();
 
-  std::string header = ReportRun::Cell(Msg("msgNr", "Nr"), 13);
-  std::string cells = ReportRun::Cell(base.name, 13);
-  if (opt.CheckBoxDate) {
-    header += ReportRun::Cell(Msg("msgDate", "Data"), 11);
-    cells += ReportRun::Cell(run.rec.RecDate, 11);
-  }
-  header += ReportRun::Cell(Msg("msgTime", "Czas"), 9);
-  cells += ReportRun::Cell(base.baseTime, 9);
-  if (geographic) {
-    header += run.HeaderBLH();
-    cells += run.CellsBLH(base.latText, base.lonText, base.heightText);
-  }
-  if (earthCentred) {
-    header += run.HeaderXYZ();
-    cells += run.CellsXYZ(base.X, base.Y, base.Z);
-  }
-  auto& pending = run.report.OffsetLines;
-  pending.push_back(ReportRun::Bold(Msg("msgRpBaseSt", "Stacja bazowa GNSS")));
-  pending.push_back(ReportRun::TableStart() + ReportRun::Row(header));
-  pending.push_back(ReportRun::Row(cells) + ReportRun::TableEnd());
+  ReportWriter& out = s_.pending;
+  out.Title(Msg("msgRpBaseSt", "Stacja bazowa GNSS"));
+  out.TableStart();
+  out.RowStart();
+  out.Cell(Msg("msgNr", "Nr"), 13);
+  if (opt.CheckBoxDate) out.Cell(Msg("msgDate", "Data"), 11);
+  out.Cell(Msg("msgTime", "Czas"), 9);
+  if (geographic) cols.HeaderBLH(out);
+  if (earthCentred) cols.HeaderXYZ(out);
+  out.RowEnd();
+  out.RowStart();
+  out.Cell(s_.name, 13);
+  if (opt.CheckBoxDate) out.Cell(record_.rec.RecDate, 11);
+  out.Cell(s_.baseTime, 9);
+  if (geographic) cols.CellsBLH(out, s_.latText, s_.lonText, s_.heightText);
+  if (earthCentred) cols.CellsXYZ(out, s_.x, s_.y, s_.z);
+  out.RowEnd();
+  out.TableEnd();
 }
 
-}  // namespace
-
-std::string BaseIdReadAtRover(ReportRun& run) {
-  const auto& raw = run.report.RawLines;
-  auto& base = run.base;
-  if (!base.baseIdLinesFound) {
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      const auto at = raw[i].find(kBaseIdText);
-      if (at != std::string::npos && at > 0) base.baseIdLines.push_back(static_cast<int>(i));
+std::string_view BaseStations::BaseIdReadAtRover() {
+  const RecordCursor& cursor = ctx_.cursor;
+  if (!s_.baseIdLinesFound) {
+    s_.baseIdLinesFound = true;
+    if (ctx_.markers.baseIdAtRover) {
+      for (std::size_t i = 0; i < cursor.Count(); ++i) {
+        const auto at = cursor.Raw(i).find(kBaseIdText);
+        if (at != std::string_view::npos && at > 0) s_.baseIdLines.push_back(i);
+      }
     }
-    base.baseIdLinesFound = true;
   }
-  const auto next =
-      std::upper_bound(base.baseIdLines.begin(), base.baseIdLines.end(), run.LineIndex);
-  if (next == base.baseIdLines.end()) return {};
-  const std::string& line = raw[static_cast<std::size_t>(*next)];
+  const auto next = std::upper_bound(s_.baseIdLines.begin(), s_.baseIdLines.end(),
+                                     static_cast<std::size_t>(cursor.Index()));
+  if (next == s_.baseIdLines.end()) return {};
+  const std::string_view line = cursor.Raw(*next);
   return line.substr(line.find(kBaseIdText) + kBaseIdText.size());
 }
 
-void HandleBasePoint(ReportRun& run) {
-  BaseState& base = run.base;
-  base.BaseSeen = true;
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
-  const std::string lon = field("LN");
-  const std::string lat = field("LA");
-  std::string name = field("PN");
-  if (name.empty()) name = BaseIdReadAtRover(run);
+void BaseStations::OnBasePoint() {
+  s_.baseSeen = true;
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  const std::string lon(field("LN"));
+  const std::string lat(field("LA"));
+  std::string name(field("PN"));
+  if (name.empty()) name.assign(BaseIdReadAtRover());
   const double latDeg = ParsePackedDegrees(lat);
   const double lonDeg = ParsePackedDegrees(lon);
 
-  if (AnnouncesNewBase(run, name, latDeg, lonDeg) && run.opt.CheckBoxBP) {
-    base.name = name;
-    base.latText = lat;
-    base.lonText = lon;
-    base.heightText = field("HT");
-    if (base.heightText.empty()) base.heightText = field("EL");
-    base.northing = field("N ");
-    base.easting = field("E ");
-    base.latDeg = latDeg;
-    base.lonDeg = lonDeg;
-    if (base.baseTime.empty()) base.baseTime = run.rec.RecTime;
+  const ReportOptions& opt = ctx_.options;
+  if (AnnouncesNewBase(name, latDeg, lonDeg) && opt.CheckBoxBP) {
+    s_.name = std::move(name);
+    s_.latText = lat;
+    s_.lonText = lon;
+    s_.heightText.assign(field("HT"));
+    if (s_.heightText.empty()) s_.heightText.assign(field("EL"));
+    s_.latDeg = latDeg;
+    s_.lonDeg = lonDeg;
+    if (s_.baseTime.empty()) s_.baseTime = record_.rec.RecTime;
     // The base's own earth-centred position, for the dX, dY, dZ of the
     // measurements that refer to it.
-    base.hasCartesian = (run.opt.RadioButtonCoCar || run.opt.RadioButtonCoCarD) && run.IsWgs84Datum;
-    if (base.hasCartesian) {
-      const Cartesian c = run.geo.GeodeticToCartesian(latDeg, lonDeg, ParseNumber(base.heightText));
-      base.X = c.x;
-      base.Y = c.y;
-      base.Z = c.z;
+    s_.hasCartesian = (opt.RadioButtonCoCar || opt.RadioButtonCoCarD) && job_.IsWgs84Datum();
+    if (s_.hasCartesian) {
+      const Cartesian c = ctx_.geo.GeodeticToCartesian(latDeg, lonDeg, ParseNumber(s_.heightText));
+      s_.x = c.x;
+      s_.y = c.y;
+      s_.z = c.z;
     }
-    if (run.opt.CheckBoxBPinu) run.report.OffsetLines.clear();
-    QueueBaseBlock(run);
+    if (opt.CheckBoxBPinu) s_.pending.Clear();
+    QueueBlock();
   }
   // The base's own record carries no mode or time of a shot. A FieldGenius
   // statistics line that names a new base also gives the solution of the
   // shot that follows it: that one is kept.
-  if (!run.norm.statisticsBaseLine) run.rec.RecMode.clear();
-  run.rec.RecTime.clear();
+  if (!normalizer_.StatisticsBaseLine()) record_.rec.RecMode.clear();
+  record_.rec.RecTime.clear();
 }
 
-void HandleReceiverSettings(ReportRun& run) {
-  if (std::string mask = run.GetRecordField(run.Line, "EM"); !mask.empty())
-    run.ElevationMask = std::move(mask);
-  if (std::string time = run.GetRecordField(run.Line, "BT"); !time.empty())
-    run.base.baseTime = std::move(time);
+void BaseStations::OnReceiverSettings() {
+  const std::string_view line = ctx_.cursor.Line();
+  if (const std::string_view mask = ctx_.fields(line, "EM"); !mask.empty())
+    s_.elevationMask.assign(mask);
+  if (const std::string_view time = ctx_.fields(line, "BT"); !time.empty()) s_.baseTime.assign(time);
 }
 
-void WritePendingBlocks(ReportRun& run) {
-  auto& pending = run.report.OffsetLines;
-  if (pending.empty()) return;
-  run.EndSection();
-  for (auto& line : pending) run.AddLine(std::move(line));
-  pending.clear();
+void BaseStations::WritePendingBlock() {
+  if (s_.pending.Empty()) return;
+  ctx_.layout.EndSection();
+  s_.pending.ReplayInto(ctx_.Out());
+  s_.pending.Clear();
 }
 
 }  // namespace pelmorant

@@ -10,7 +10,9 @@
 #include "lang/lang.h"
 #include "report/base_stations.h"
 #include "report/equipment.h"
-#include "report/report_run.h"
+#include "report/job_sections.h"
+#include "report/record_fields.h"
+#include "report/run_context.h"
 #include "report/value_format.h"
 
 namespace pelmorant {
@@ -19,97 +21,6 @@ namespace {
 constexpr std::string_view kMethodPrefix = "--Offset GPS by ";
 constexpr std::string_view kAssistPrefix = "--Offset GPS,PN";
 constexpr std::string_view kAdjustmentsPrefix = "--Adjustments: ";
-
-// A coordinate or height field of a record; an empty field is no value.
-double FieldValue(const ReportRun& run, std::string_view code) {
-  const std::string text = run.GetRecordField(run.Line, code);
-  return text.empty() ? kNoValue : ParseNumber(text);
-}
-
-// The method line of a GNSS offset computation.
-void WriteOffsetMethod(ReportRun& run) {
-  WritePendingBlocks(run);
-  WritePendingAntennaLine(run);
-  run.EndSection();
-  std::string method = run.Line.substr(kMethodPrefix.size());
-  ReplaceAll(method, "Intersection", Msg("msgIntersection", "wcięcie liniowe"));
-  ReplaceAll(method, "2 Point - Straight", Msg("msg2PointStraight", "punkt na prostej"));
-  ReplaceAll(method, "2 Point - Left", Msg("msg2PointLeft", "domiar w lewo"));
-  ReplaceAll(method, "2 Point - Right", Msg("msg2PointRight", "domiar w prawo"));
-  ReplaceAll(method, "Distance/Angle", Msg("msgDistanceAngle", "kąt/odległość"));
-  run.AddLine(ReportRun::Bold(Msg("msgPtCalcMet", "Obliczenie punktu, metoda:") + " " + method));
-}
-
-// One auxiliary GNSS point of an offset computation, in a table without title.
-void WriteAssistPoint(ReportRun& run) {
-  const ReportOptions& opt = run.opt;
-  const std::string text = ReplacedAll(run.Line, kAssistPrefix, "EP,PN");
-  run.ParseRecordFields(text);
-  const CurrentRecord& rec = run.rec;
-
-  const bool cartesian = opt.RadioButtonCoCar || opt.RadioButtonCoCarD;
-  const bool geographic = opt.RadioButtonCoGeo || (!run.IsWgs84Datum && cartesian);
-  const bool earthCentred = cartesian && run.IsWgs84Datum && (opt.RadioButtonCoCar || !run.base.BaseSeen);
-  const bool differences = cartesian && run.IsWgs84Datum && !earthCentred;
-
-  if (run.report.OpenTable != kOffsetPointTable) {
-    run.report.OpenTable = kOffsetPointTable;
-    std::string header;
-    if (geographic) header += run.HeaderBLH();
-    if (earthCentred) header += run.HeaderXYZ();
-    if (differences) header += run.HeaderDXYZ();
-    header += ReportRun::Cell("", 0);
-    run.AddLine(ReportRun::TableStart() + ReportRun::Row(std::move(header)));
-  }
-
-  std::string row;
-  if (geographic) row += run.CellsBLH(rec.RecLat, rec.RecLon, rec.RecHeight);
-  if (earthCentred || differences) {
-    // No position, or differences without a base position: empty columns.
-    const bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
-                       (earthCentred || run.base.hasCartesian);
-    if (!known) {
-      const int width = run.DecimalsXY() + (earthCentred ? 10 : 8);
-      row += ReportRun::Cell("", width) + ReportRun::Cell("", width) + ReportRun::Cell("", width);
-    } else {
-      const Cartesian c = run.geo.GeodeticToCartesian(ParsePackedDegrees(rec.RecLat),
-                                                      ParsePackedDegrees(rec.RecLon),
-                                                      ParseNumber(rec.RecHeight));
-      if (earthCentred)
-        row += run.CellsXYZ(c.x, c.y, c.z);
-      else
-        row += run.CellsDXYZ(c.x - run.base.X, c.y - run.base.Y, c.z - run.base.Z);
-    }
-  }
-  std::string note = Msg("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s");
-  if (const auto at = note.find("%s"); at != std::string::npos)
-    note.replace(at, 2, run.GetRecordField(text, "PN"));
-  row += ReportRun::Cell("- " + note, 0);
-  run.AddLine(ReportRun::Row(std::move(row)));
-}
-
-// Azimuth reference and vertical offset of an offset computation.
-void WriteAdjustments(ReportRun& run) {
-  const std::string& line = run.Line;
-  if (Contains(line, " Azi Ref North "))
-    run.AddLine(Msg("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
-  if (Contains(line, " Azi Ref Pt ")) {
-    std::string list = ReplacedAll(line, " Azi Ref Pt ", ";AziRefPt=");
-    ReplaceAll(list, " ", ";");
-    std::string text = Msg("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s");
-    if (const auto at = text.find("%s"); at != std::string::npos)
-      text.replace(at, 2, GetParamValue(list, "AziRefPt"));
-    run.CloseTable();
-    run.AddLine(std::move(text));
-  }
-  if (Contains(line, "Vertical Offset: ")) {
-    const std::string list = ReplacedAll(line, "Vertical Offset: ", ";VertOffs=");
-    if (const std::string value = GetParamValue(list, "VertOffs"); !value.empty()) {
-      run.CloseTable();
-      run.AddLine(Msg("msgVertOffs", "Różnica wysokości") + ": " + value);
-    }
-  }
-}
 
 struct KindTable {
   int table;
@@ -133,51 +44,27 @@ KindTable TableOf(ComputationKind kind) {
   return {kNoTable, {}, {}};
 }
 
-void WriteComputedPoint(ReportRun& run, ComputationKind kind) {
-  const KindTable t = TableOf(kind);
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
-  if (run.report.OpenTable != t.table) {
-    const std::string header = ReportRun::Cell(Msg("msgNr", "Nr"), 13) + run.HeaderXYH() +
-                               ReportRun::Cell(Msg("msgMeasData", "Dane pomiarowe"), 42) +
-                               ReportRun::Cell(Msg("msgCode", "Kod"), 0);
-    run.OpenTableOf(t.table, Msg(t.titleKey, t.title), header);
-  }
-  const std::string name = field("PN"), code = field("--");
-  const std::string north = field("N "), east = field("E "), elevation = field("EL");
-  run.AddLine(ReportRun::Row(ReportRun::Cell(name, 13) + run.CellsXYH(north, east, elevation) +
-                             ReportRun::Cell(MeasurementDataText(run, kind), 42) +
-                             ReportRun::Cell(code, 0)));
-
-  tsppoint point;
-  point.name = name;
-  point.code = code;
-  point.x = ParseNumber(north);
-  point.y = ParseNumber(east);
-  // A point stored without a height has none, as under the 99 marker.
-  point.h = run.equipment.noHeight || elevation.empty() ? kNoValue : ParseNumber(elevation);
-  run.report.MeasuredPoints.push_back(std::move(point));
-}
-
 }  // namespace
 
-ComputationKind ComputationKindOf(const ReportRun& run) {
-  if (StartsWith(run.PrevLine, "--Trilateration: ") || StartsWith(run.PrevLine, "--Trilateracja: "))
+ComputationKind ComputationKindOf(std::string_view prevLine, std::string_view nextLine) {
+  if (StartsWith(prevLine, "--Trilateration: ") || StartsWith(prevLine, "--Trilateracja: "))
     return ComputationKind::kResection;
-  if (StartsWith(run.NextLine, "--OTWODIST, ")) return ComputationKind::kTwoDistanceIntersection;
-  if (StartsWith(run.NextLine, "--OLINE, ")) return ComputationKind::kPointOnLine;
-  if (StartsWith(run.PrevLine, "--OrthogonalMetodOffset: ")) return ComputationKind::kRightAngleOffset;
-  if (StartsWith(run.PrevLine, "--LineIntersectionOffset: ")) return ComputationKind::kLineIntersection;
+  if (StartsWith(nextLine, "--OTWODIST, ")) return ComputationKind::kTwoDistanceIntersection;
+  if (StartsWith(nextLine, "--OLINE, ")) return ComputationKind::kPointOnLine;
+  if (StartsWith(prevLine, "--OrthogonalMetodOffset: ")) return ComputationKind::kRightAngleOffset;
+  if (StartsWith(prevLine, "--LineIntersectionOffset: ")) return ComputationKind::kLineIntersection;
   return ComputationKind::kNone;
 }
 
-std::string MeasurementDataText(const ReportRun& run, ComputationKind kind) {
+std::string MeasurementDataText(ComputationKind kind, std::string_view prevLine,
+                                std::string_view nextLine) {
   const std::string nr = Msg("msgNr", "Nr");
   const std::string distance = Msg("msgDistance1", "Odl.");
   const std::string offset = Msg("msgOffset", "Domiar");
   std::string text;
   switch (kind) {
     case ComputationKind::kResection:
-      text = ReplacedAll(run.PrevLine, "--Trilateracja: ", "--Trilateration: ");
+      text = ReplacedAll(std::string(prevLine), "--Trilateracja: ", "--Trilateration: ");
       ReplaceAll(text, "--Trilateration: ", "");
       ReplaceAll(text, "PN", nr + "=");
       ReplaceAll(text, "HD", distance + "=");
@@ -187,7 +74,7 @@ std::string MeasurementDataText(const ReportRun& run, ComputationKind kind) {
       ReplaceAll(text, "Left", Msg("msgLeft", "Lewo"));
       break;
     case ComputationKind::kTwoDistanceIntersection:
-      text = ReplacedAll(run.NextLine, "--OTWODIST, ", "");
+      text = ReplacedAll(std::string(nextLine), "--OTWODIST, ", "");
       ReplaceAll(text, "PT1:", nr + "1=");
       ReplaceAll(text, "PT2:", nr + "2=");
       ReplaceAll(text, "RIGHT", Msg("msgRight", "Prawo"));
@@ -196,7 +83,7 @@ std::string MeasurementDataText(const ReportRun& run, ComputationKind kind) {
       ReplaceAll(text, "DIST2:", distance + "2=");
       break;
     case ComputationKind::kPointOnLine:
-      text = ReplacedAll(run.NextLine, "--OLINE, ", "");
+      text = ReplacedAll(std::string(nextLine), "--OLINE, ", "");
       ReplaceAll(text, "PT1:", nr + "1=");
       ReplaceAll(text, "PT2:", nr + "2=");
       ReplaceAll(text, "ALONG:", Msg("msgExtension", "Przedłużenie") + "=");
@@ -206,14 +93,14 @@ std::string MeasurementDataText(const ReportRun& run, ComputationKind kind) {
       ReplaceAll(text, "VERT:", Msg("msgVerticalDistance", "Przewyższenie") + "=");
       break;
     case ComputationKind::kRightAngleOffset:
-      text = ReplacedAll(run.PrevLine, "--OrthogonalMetodOffset: ", "");
+      text = ReplacedAll(std::string(prevLine), "--OrthogonalMetodOffset: ", "");
       ReplaceAll(text, "P1", nr + "1=");
       ReplaceAll(text, "P2", nr + "2=");
       ReplaceAll(text, "D1", distance + "=");
       ReplaceAll(text, "D2", offset + "=");
       break;
     case ComputationKind::kLineIntersection:
-      text = ReplacedAll(run.PrevLine, "--LineIntersectionOffset: ", "");
+      text = ReplacedAll(std::string(prevLine), "--LineIntersectionOffset: ", "");
       ReplaceAll(text, "P1", nr + "1=");
       ReplaceAll(text, "P2", nr + "2=");
       ReplaceAll(text, "P3", nr + "3=");
@@ -227,35 +114,171 @@ std::string MeasurementDataText(const ReportRun& run, ComputationKind kind) {
   return text;
 }
 
-void HandleComputationComment(ReportRun& run) {
-  if (!run.opt.CheckBoxCalcPts) return;
-  if (StartsWith(run.Line, kMethodPrefix))
-    WriteOffsetMethod(run);
-  else if (StartsWith(run.Line, kAssistPrefix))
-    WriteAssistPoint(run);
-  else if (StartsWith(run.Line, kAdjustmentsPrefix))
-    WriteAdjustments(run);
+// The method line of a GNSS offset computation.
+void Computations::WriteOffsetMethod(std::string_view line) {
+  base_.WritePendingBlock();
+  equipment_.WritePendingAntennaLine();
+  ctx_.layout.EndSection();
+  std::string method(line.substr(kMethodPrefix.size()));
+  ReplaceAll(method, "Intersection", Msg("msgIntersection", "wcięcie liniowe"));
+  ReplaceAll(method, "2 Point - Straight", Msg("msg2PointStraight", "punkt na prostej"));
+  ReplaceAll(method, "2 Point - Left", Msg("msg2PointLeft", "domiar w lewo"));
+  ReplaceAll(method, "2 Point - Right", Msg("msg2PointRight", "domiar w prawo"));
+  ReplaceAll(method, "Distance/Angle", Msg("msgDistanceAngle", "kąt/odległość"));
+  ctx_.Out().Title(Msg("msgPtCalcMet", "Obliczenie punktu, metoda:") + " " + method);
 }
 
-void HandleStoredPoint(ReportRun& run) {
-  const ComputationKind kind = ComputationKindOf(run);
+// One auxiliary GNSS point of an offset computation, in a table without title.
+void Computations::WriteAssistPoint(std::string_view line) {
+  const ReportOptions& opt = ctx_.options;
+  const std::string text = ReplacedAll(std::string(line), kAssistPrefix, "EP,PN");
+  record_.ParseRecordFields(text);
+  const CurrentRecord& rec = record_.rec;
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
+
+  const bool wgs84 = job_.IsWgs84Datum();
+  const bool cartesian = opt.RadioButtonCoCar || opt.RadioButtonCoCarD;
+  const bool geographic = opt.RadioButtonCoGeo || (!wgs84 && cartesian);
+  const bool earthCentred = cartesian && wgs84 && (opt.RadioButtonCoCar || !base_.BaseSeen());
+  const bool differences = cartesian && wgs84 && !earthCentred;
+
+  if (ctx_.layout.OpenTable() != kOffsetPointTable) {
+    ctx_.layout.SetOpenTable(kOffsetPointTable);
+    out.TableStart();
+    out.RowStart();
+    if (geographic) cols.HeaderBLH(out);
+    if (earthCentred) cols.HeaderXYZ(out);
+    if (differences) cols.HeaderDXYZ(out);
+    out.Cell({}, 0);
+    out.RowEnd();
+  }
+
+  out.RowStart();
+  if (geographic) cols.CellsBLH(out, rec.RecLat, rec.RecLon, rec.RecHeight);
+  if (earthCentred || differences) {
+    // No position, or differences without a base position: empty columns.
+    const bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
+                       (earthCentred || base_.HasCartesian());
+    if (!known) {
+      if (earthCentred)
+        cols.EmptyXYZ(out);
+      else
+        cols.EmptyDXYZ(out);
+    } else {
+      const Cartesian c =
+          ctx_.geo.GeodeticToCartesian(ParsePackedDegrees(rec.RecLat),
+                                       ParsePackedDegrees(rec.RecLon), ParseNumber(rec.RecHeight));
+      if (earthCentred)
+        cols.CellsXYZ(out, c.x, c.y, c.z);
+      else
+        cols.CellsDXYZ(out, c.x - base_.X(), c.y - base_.Y(), c.z - base_.Z());
+    }
+  }
+  std::string note = Msg("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s");
+  if (const auto at = note.find("%s"); at != std::string::npos)
+    note.replace(at, 2, ctx_.fields(text, "PN"));
+  out.Cell("- " + note, 0);
+  out.RowEnd();
+}
+
+// Azimuth reference and vertical offset of an offset computation.
+void Computations::WriteAdjustments(std::string_view line) {
+  ReportWriter& out = ctx_.Out();
+  if (Contains(line, " Azi Ref North "))
+    out.Line(Msg("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
+  if (Contains(line, " Azi Ref Pt ")) {
+    std::string list = ReplacedAll(std::string(line), " Azi Ref Pt ", ";AziRefPt=");
+    ReplaceAll(list, " ", ";");
+    std::string text = Msg("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s");
+    if (const auto at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, GetParamValue(list, "AziRefPt"));
+    ctx_.layout.CloseTable();
+    out.Line(text);
+  }
+  if (Contains(line, "Vertical Offset: ")) {
+    const std::string list = ReplacedAll(std::string(line), "Vertical Offset: ", ";VertOffs=");
+    if (const std::string value = GetParamValue(list, "VertOffs"); !value.empty()) {
+      ctx_.layout.CloseTable();
+      out.Line(Msg("msgVertOffs", "Różnica wysokości") + ": " + value);
+    }
+  }
+}
+
+void Computations::WriteComputedPoint(ComputationKind kind) {
+  const KindTable t = TableOf(kind);
+  const RecordCursor& cursor = ctx_.cursor;
+  const std::string_view line = cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
+  if (ctx_.layout.BeginTable(t.table, Msg(t.titleKey, t.title))) {
+    out.RowStart();
+    out.Cell(Msg("msgNr", "Nr"), 13);
+    cols.HeaderXYH(out);
+    out.Cell(Msg("msgMeasData", "Dane pomiarowe"), 42);
+    out.Cell(Msg("msgCode", "Kod"), 0);
+    out.RowEnd();
+  }
+  const std::string_view name = field("PN"), code = field("--");
+  const std::string_view north = field("N "), east = field("E "), elevation = field("EL");
+  out.RowStart();
+  out.Cell(name, 13);
+  cols.CellsXYH(out, north, east, elevation);
+  out.Cell(MeasurementDataText(kind, cursor.Prev(), cursor.Next()), 42);
+  out.Cell(code, 0);
+  out.RowEnd();
+
+  MeasuredPoint& point = ctx_.points.measured.emplace_back();
+  point.name.assign(name);
+  point.code.assign(code);
+  point.x = ParseNumber(north);
+  point.y = ParseNumber(east);
+  // A point stored without a height has none, as under the 99 marker.
+  point.h = equipment_.NoHeight() || elevation.empty() ? kNoValue : ParseNumber(elevation);
+}
+
+void Computations::OnComment() {
+  if (!ctx_.options.CheckBoxCalcPts) return;
+  const std::string_view line = ctx_.cursor.Line();
+  if (line.size() < 3 || (line[2] != 'O' && line[2] != 'A')) return;
+  if (StartsWith(line, kMethodPrefix))
+    WriteOffsetMethod(line);
+  else if (StartsWith(line, kAssistPrefix))
+    WriteAssistPoint(line);
+  else if (StartsWith(line, kAdjustmentsPrefix))
+    WriteAdjustments(line);
+}
+
+void Computations::OnStoredPoint() {
+  const RecordCursor& cursor = ctx_.cursor;
+  const ComputationKind kind = ComputationKindOf(cursor.Prev(), cursor.Next());
   if (kind == ComputationKind::kNone) {
-    run.report.PointTable.AddPoint(run.GetRecordField(run.Line, "PN"), "", FieldValue(run, "N "),
-                                   FieldValue(run, "E "), FieldValue(run, "EL"));
+    const std::string_view line = cursor.Line();
+    const auto value = [&](std::string_view code) {
+      const std::string_view text = ctx_.fields(line, code);
+      return text.empty() ? kNoValue : ParseNumber(text);
+    };
+    ctx_.points.known.AddPoint(ctx_.fields(line, "PN"), "", value("N "), value("E "), value("EL"));
     return;
   }
-  if (run.opt.CheckBoxCalcPts) WriteComputedPoint(run, kind);
+  if (ctx_.options.CheckBoxCalcPts) WriteComputedPoint(kind);
 }
 
-void HandleKnownPoint(ReportRun& run) {
-  const std::string name = run.GetRecordField(run.Line, "PN");
-  TGeoTable& table = run.report.PointTable;
+void Computations::OnKnownPoint() {
+  const std::string_view line = ctx_.cursor.Line();
+  const std::string_view name = ctx_.fields(line, "PN");
+  TGeoTable& table = ctx_.points.known;
   if (name.empty() || table.Locate(name)) return;
-  table.AddPoint(name, "", FieldValue(run, "N "), FieldValue(run, "E "), FieldValue(run, "EL"));
+  const auto value = [&](std::string_view code) {
+    const std::string_view text = ctx_.fields(line, code);
+    return text.empty() ? kNoValue : ParseNumber(text);
+  };
+  table.AddPoint(name, "", value("N "), value("E "), value("EL"));
 }
 
-void HandleOffset(ReportRun& run) {
-  if (!run.opt.CheckBoxCalcPts) return;
+void Computations::OnOffset() {
+  if (!ctx_.options.CheckBoxCalcPts) return;
   constexpr struct {
     std::string_view code, key, caption;
   } kValues[] = {
@@ -263,11 +286,12 @@ void HandleOffset(ReportRun& run) {
       {"AZ", "msgAngleDeg", "Kąt (stopnie)"},
       {"CE", "msgChangeElevation", "Zmiana wysokości"},
   };
+  const std::string_view line = ctx_.cursor.Line();
   for (const auto& v : kValues) {
-    const std::string value = run.GetRecordField(run.Line, v.code);
+    const std::string_view value = ctx_.fields(line, v.code);
     if (value.empty()) continue;
-    run.CloseTable();
-    run.AddLine(Msg(v.key, v.caption) + ": " + value);
+    ctx_.layout.CloseTable();
+    ctx_.Out().Note(Msg(v.key, v.caption), value);
   }
 }
 

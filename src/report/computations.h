@@ -1,11 +1,17 @@
-// Point computations, offsets and points of known coordinates.
+// Point computations (intersections, offsets, points on a line), the GNSS
+// offset computations and the points of known coordinates.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pelmorant {
 
-class ReportRun;
+class BaseStations;
+class Equipment;
+class JobSections;
+class RecordFields;
+struct RunContext;
 
 // Kinds of computed point, told by the comment lines around an SP record.
 enum class ComputationKind {
@@ -17,17 +23,37 @@ enum class ComputationKind {
   kLineIntersection,          // "--LineIntersectionOffset: " before it
 };
 
-struct ComputationState {};
-
-void HandleOffset(ReportRun& run);              // OF
-void HandleStoredPoint(ReportRun& run);         // SP
-void HandleKnownPoint(ReportRun& run);          // DE
-void HandleComputationComment(ReportRun& run);  // "--" computation notes
-
-// The kind of the SP record at run.Line, from run.PrevLine and run.NextLine.
-ComputationKind ComputationKindOf(const ReportRun& run);
+// The kind of an SP record from the lines before and after it.
+ComputationKind ComputationKindOf(std::string_view prevLine, std::string_view nextLine);
 // The comment describing a computation rewritten in the report's words
-// ("PN12 HD25.000 Right" → "Nr=12 Odl.=25. Prawo").
-std::string MeasurementDataText(const ReportRun& run, ComputationKind kind);
+// ("PN12 HD25.000 Right" -> "Nr=12 Odl.=25. Prawo").
+std::string MeasurementDataText(ComputationKind kind, std::string_view prevLine,
+                                std::string_view nextLine);
+
+class Computations {
+ public:
+  Computations(RunContext& ctx, RecordFields& record, BaseStations& base, Equipment& equipment,
+               JobSections& job)
+      : ctx_(ctx), record_(record), base_(base), equipment_(equipment), job_(job) {}
+
+  void OnOffset();       // OF
+  void OnStoredPoint();  // SP
+  void OnKnownPoint();   // DE
+  // A comment line: the method, the auxiliary points and the adjustments of
+  // a GNSS offset computation.
+  void OnComment();
+
+ private:
+  void WriteOffsetMethod(std::string_view line);
+  void WriteAssistPoint(std::string_view line);
+  void WriteAdjustments(std::string_view line);
+  void WriteComputedPoint(ComputationKind kind);
+
+  RunContext& ctx_;
+  RecordFields& record_;
+  BaseStations& base_;
+  Equipment& equipment_;
+  JobSections& job_;
+};
 
 }  // namespace pelmorant

@@ -6,7 +6,12 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "lang/lang.h"
-#include "report/report_run.h"
+#include "raw/record.h"
+#include "report/equipment.h"
+#include "report/job_sections.h"
+#include "report/normalization.h"
+#include "report/record_fields.h"
+#include "report/run_context.h"
 #include "report/value_format.h"
 
 namespace pelmorant {
@@ -15,115 +20,17 @@ namespace {
 // A vertical residual above this marks "no vertical residual".
 constexpr double kNoVerticalResidual = 100000000.0;
 
-std::string Number(std::string_view text, int decimals) {
-  return FormatNumberText(text, 0, decimals);
-}
-
-bool CartesianForm(const ReportOptions& opt) {
-  return opt.RadioButtonCoCar || opt.RadioButtonCoCarD;
-}
-// The B/L/H group of the measurement table: always for geographic output,
-// and for cartesian output when the file's datum is not WGS84.
-bool MeasurementShowsBLH(const ReportRun& run) {
-  return run.opt.RadioButtonCoGeo || (!run.IsWgs84Datum && CartesianForm(run.opt));
-}
-bool MeasurementShowsXYZ(const ReportRun& run) {
-  return CartesianForm(run.opt) && run.IsWgs84Datum;
-}
-
-std::string SummaryHeader(const ReportRun& run) {
-  return ReportRun::Cell(Msg("msgNr", "Nr"), 13) + ReportRun::Cell(Msg("msgType", "Typ"), 5) +
-         run.HeaderXYH() + ReportRun::Cell(Msg("msgHdev", "o.poz."), 8) +
-         ReportRun::Cell(Msg("msgVdev", "o.pion."), 0);
-}
-
-std::string MeasurementHeader(const ReportRun& run) {
-  std::string h = ReportRun::Cell(Msg("msgNr", "Nr"), 13);
-  if (run.opt.CheckBoxDate) h += ReportRun::Cell(Msg("msgDate", "Data"), 11);
-  h += ReportRun::Cell(Msg("msgTime", "Czas"), 9);
-  h += ReportRun::Cell(Msg("msgMode", "Tryb"), 7);
-  if (MeasurementShowsBLH(run)) h += run.HeaderBLH();
-  if (MeasurementShowsXYZ(run)) h += run.HeaderXYZ();
-  h += run.HeaderQuality();
-  if (run.opt.CheckBoxAH) h += ReportRun::Cell(Msg("msgAntH", "H.ant"), 0);
-  return h;
-}
-
-// PDOP from the dilutions, and the BL errors where the measurement gives none.
-void CompleteMeasurement(ReportRun& run) {
-  CurrentRecord& rec = run.rec;
-  if (rec.RecPdop.empty() && !rec.RecDH.empty() && !rec.RecDV.empty()) {
-    const double dh = ParseNumber(rec.RecDH), dv = ParseNumber(rec.RecDV);
-    rec.RecPdop = FloatToFixed(std::sqrt(dh * dh + dv * dv), 3);
-  }
-  if (rec.RecRmsV.empty()) rec.RecRmsV = run.DefaultRmsV;
-  if (rec.RecRmsH.empty()) rec.RecRmsH = run.DefaultRmsH;
-}
-
 // The store record of an earlier point: the records before it belong to
 // that point.
 bool IsEarlierPointRecord(std::string_view line) {
   return StartsWith(line, "RP,") || StartsWith(line, "GS,") || StartsWith(line, "GK,");
 }
 
-// The measurement of the control point: from the RP line back, quality
-// records are read (the earliest one reached wins) until the epoch record of
-// the same position that carries a dilution value. The look-back ends at the
-// store record of an earlier point, so that point's quality never stands in
-// for this one's.
-void LookBackForMeasurement(ReportRun& run) {
-  const auto& raw = run.report.RawLines;
-  for (long long i = static_cast<long long>(run.LineIndex) - 1; i >= 0; --i) {
-    const std::string& line = raw[static_cast<std::size_t>(i)];
-    if (IsEarlierPointRecord(line)) return;
-    if (StartsWith(line, "GQ,")) {
-      run.ParseQualityRecord(line);
-    } else if (StartsWith(line, "EP,") && run.GetRecordField(line, "LA") == run.rec.RecLat &&
-               run.GetRecordField(line, "LN") == run.rec.RecLon &&
-               run.GetRecordField(line, "HT") == run.rec.RecHeight) {
-      run.ParseRecordFields(line);
-      if (!run.rec.RecDH.empty()) return;
-    }
-  }
-}
-
-void WriteMeasurementRow(ReportRun& run) {
-  LookBackForMeasurement(run);
-  // The epoch record read again empties what the completion had filled in.
-  CompleteMeasurement(run);
-  CurrentRecord& rec = run.rec;
-  std::string row = ReportRun::Cell(run.ctrl.ctName, 13);
-  if (run.opt.CheckBoxDate) row += ReportRun::Cell(run.job.lastDateLine, 11);
-  row += ReportRun::Cell(rec.RecTime, 9);
-  row += ReportRun::Cell(rec.RecMode, 7);
-  if (MeasurementShowsBLH(run)) row += run.CellsBLH(rec.RecLat, rec.RecLon, rec.RecHeight);
-  if (MeasurementShowsXYZ(run)) {
-    const Cartesian c = run.geo.GeodeticToCartesian(
-        ParsePackedDegrees(rec.RecLat), ParsePackedDegrees(rec.RecLon), ParseNumber(rec.RecHeight));
-    row += run.CellsXYZ(c.x, c.y, c.z);
-  }
-
-  if (rec.RecReadings.empty() && run.flags.fieldGenius) rec.RecReadings = run.norm.toleranceReadings;
-  if (rec.RecReadings.empty()) rec.RecReadings = std::to_string(run.opt.SpinEditDefECount);
-  if (rec.RecSatCount.empty() && run.flags.fieldGenius)
-    rec.RecSatCount = run.norm.toleranceSatellites;
-
-  row += ReportRun::Cell(Number(rec.RecReadings, 0), 4);
-  row += ReportRun::Cell(Number(rec.RecSatCount, 0), 4);
-  row += ReportRun::Cell(Number(rec.RecPdop, 1), 5);
-  row += ReportRun::Cell(Number(rec.RecRmsH, 3), 7);
-  row += ReportRun::Cell(Number(rec.RecRmsV, 3), 7);
-  if (run.opt.CheckBoxAH)
-    row += ReportRun::Cell(
-        run.equipment.noHeight ? std::string() : Number(run.equipment.antennaHeight, 3), 0);
-  run.AddLine(ReportRun::Row(std::move(row)));
-}
-
 }  // namespace
 
-std::string ControlDimensionName(const std::string& dmField) {
+std::string ControlDimensionName(std::string_view dmField) {
   long long dm = 0;
-  if (!TryParseInt(Trim(dmField), dm)) return {};
+  if (!TryParseInt(TrimView(dmField), dm)) return {};
   switch (dm) {
     case 1: return "0D";
     case 2: return "1D";
@@ -134,76 +41,205 @@ std::string ControlDimensionName(const std::string& dmField) {
   }
 }
 
-void HandleControlPoint(ReportRun& run) {
+void ControlPoints::StartBody() {
+  collecting_ = false;
+  summary_.Clear();
+}
+
+// The B/L/H group of the measurement table: always for geographic output,
+// and for cartesian output when the file's datum is not WGS84.
+bool ControlPoints::ShowsBLH() const {
+  const ReportOptions& opt = ctx_.options;
+  return opt.RadioButtonCoGeo ||
+         (!job_.IsWgs84Datum() && (opt.RadioButtonCoCar || opt.RadioButtonCoCarD));
+}
+
+bool ControlPoints::ShowsXYZ() const {
+  const ReportOptions& opt = ctx_.options;
+  return (opt.RadioButtonCoCar || opt.RadioButtonCoCarD) && job_.IsWgs84Datum();
+}
+
+void ControlPoints::FlushSummary() {
+  if (summary_.Empty()) return;
+  ctx_.layout.EndSection();
+  summary_.ReplayInto(ctx_.Out());
+  summary_.Clear();
+  collecting_ = false;
+}
+
+// PDOP from the dilutions, and the errors where the measurement gives none.
+void ControlPoints::CompleteMeasurement() {
+  CurrentRecord& rec = record_.rec;
+  if (rec.RecPdop.empty() && !rec.RecDH.empty() && !rec.RecDV.empty()) {
+    const double dh = ParseNumber(rec.RecDH), dv = ParseNumber(rec.RecDV);
+    rec.RecPdop.assign(Fixed(std::sqrt(dh * dh + dv * dv), 3));
+  }
+  if (rec.RecRmsV.empty()) rec.RecRmsV = record_.DefaultRmsV;
+  if (rec.RecRmsH.empty()) rec.RecRmsH = record_.DefaultRmsH;
+}
+
+// The measurement of the control point: from the RP line back, quality
+// records are read (the earliest one reached wins) until the epoch record of
+// the same position that carries a dilution value. The look-back ends at the
+// store record of an earlier point, so that point's quality never stands in
+// for this one's.
+void ControlPoints::LookBackForMeasurement() {
+  const RecordCursor& cursor = ctx_.cursor;
+  CurrentRecord& rec = record_.rec;
+  for (long long i = cursor.Index() - 1; i >= 0; --i) {
+    const std::string_view line = cursor.Raw(static_cast<std::size_t>(i));
+    if (IsEarlierPointRecord(line)) return;
+    if (StartsWith(line, "GQ,")) {
+      record_.ParseQualityRecord(line);
+    } else if (StartsWith(line, "EP,") && ctx_.fields(line, "LA") == rec.RecLat &&
+               ctx_.fields(line, "LN") == rec.RecLon && ctx_.fields(line, "HT") == rec.RecHeight) {
+      record_.ParseRecordFields(line);
+      if (!rec.RecDH.empty()) return;
+    }
+  }
+}
+
+void ControlPoints::WriteMeasurementHeader() {
+  const ReportOptions& opt = ctx_.options;
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
+  out.RowStart();
+  out.Cell(Msg("msgNr", "Nr"), 13);
+  if (opt.CheckBoxDate) out.Cell(Msg("msgDate", "Data"), 11);
+  out.Cell(Msg("msgTime", "Czas"), 9);
+  out.Cell(Msg("msgMode", "Tryb"), 7);
+  if (ShowsBLH()) cols.HeaderBLH(out);
+  if (ShowsXYZ()) cols.HeaderXYZ(out);
+  cols.HeaderQuality(out);
+  if (opt.CheckBoxAH) out.Cell(Msg("msgAntH", "H.ant"), 0);
+  out.RowEnd();
+}
+
+void ControlPoints::WriteMeasurementRow() {
+  LookBackForMeasurement();
+  // The epoch record read again empties what the completion had filled in.
+  CompleteMeasurement();
+  const ReportOptions& opt = ctx_.options;
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
+  CurrentRecord& rec = record_.rec;
+  out.RowStart();
+  out.Cell(ctName_, 13);
+  if (opt.CheckBoxDate) out.Cell(job_.LastDateLine(), 11);
+  out.Cell(rec.RecTime, 9);
+  out.Cell(rec.RecMode, 7);
+  if (ShowsBLH()) cols.CellsBLH(out, rec.RecLat, rec.RecLon, rec.RecHeight);
+  if (ShowsXYZ()) {
+    const Cartesian c = ctx_.geo.GeodeticToCartesian(
+        ParsePackedDegrees(rec.RecLat), ParsePackedDegrees(rec.RecLon), ParseNumber(rec.RecHeight));
+    cols.CellsXYZ(out, c.x, c.y, c.z);
+  }
+
+  const bool fieldGenius = ctx_.flags.fieldGenius;
+  if (rec.RecReadings.empty() && fieldGenius) rec.RecReadings = normalizer_.ToleranceReadings();
+  if (rec.RecReadings.empty()) rec.RecReadings = std::to_string(opt.SpinEditDefECount);
+  if (rec.RecSatCount.empty() && fieldGenius) rec.RecSatCount = normalizer_.ToleranceSatellites();
+
+  Columns::NumberCell(out, rec.RecReadings, 0, 4);
+  Columns::NumberCell(out, rec.RecSatCount, 0, 4);
+  Columns::NumberCell(out, rec.RecPdop, 1, 5);
+  Columns::NumberCell(out, rec.RecRmsH, 3, 7);
+  Columns::NumberCell(out, rec.RecRmsV, 3, 7);
+  if (opt.CheckBoxAH) {
+    if (equipment_.NoHeight())
+      out.Cell({}, 0);
+    else
+      Columns::NumberCell(out, equipment_.AntennaHeight(), 3, 0);
+  }
+  out.RowEnd();
+}
+
+void ControlPoints::OnControlPoint() {
   // A CT that does not directly follow an RP starts a new summary table.
-  if (run.PrevRecCode != "RP") run.ctrl.tableState = 0;
-  run.ctrl.ctName = run.GetRecordField(run.Line, "PN");
-  run.ctrl.ctDimension = ControlDimensionName(run.GetRecordField(run.Line, "DM"));
-  run.ctrl.ctHorizontal = run.GetRecordField(run.Line, "RH");
-  run.ctrl.ctVertical = run.GetRecordField(run.Line, "RV");
-  if (ParseNumber(run.ctrl.ctVertical) > kNoVerticalResidual) run.ctrl.ctVertical.clear();
+  if (ctx_.prevRecordKey != RecordKey("RP")) collecting_ = false;
+  const std::string_view line = ctx_.cursor.Line();
+  ctName_.assign(ctx_.fields(line, "PN"));
+  ctDimension_ = ControlDimensionName(ctx_.fields(line, "DM"));
+  ctHorizontal_.assign(ctx_.fields(line, "RH"));
+  ctVertical_.assign(ctx_.fields(line, "RV"));
+  if (ParseNumber(ctVertical_) > kNoVerticalResidual) ctVertical_.clear();
 
   // The measurement of the control point comes from the records after the CT
   // or from the look-back of the RP handler, never from an earlier point.
-  CurrentRecord& rec = run.rec;
+  CurrentRecord& rec = record_.rec;
   for (std::string* field : {&rec.RecSatCount, &rec.RecPdop, &rec.RecDH, &rec.RecDV,
-                             &run.DefaultRmsV, &run.DefaultRmsH, &rec.RecTime, &rec.RecLat,
-                             &rec.RecLon, &rec.RecHeight, &rec.RecMode, &rec.RecRmsV,
-                             &rec.RecRmsH, &rec.RecReadings})
+                             &record_.DefaultRmsV, &record_.DefaultRmsH, &rec.RecTime, &rec.RecLat,
+                             &rec.RecLon, &rec.RecHeight, &rec.RecMode, &rec.RecRmsV, &rec.RecRmsH,
+                             &rec.RecReadings})
     field->clear();
 }
 
-void HandleControlMeasurement(ReportRun& run) {
-  CompleteMeasurement(run);
-  const CurrentRecord& rec = run.rec;
+void ControlPoints::OnControlMeasurement() {
+  CompleteMeasurement();
+  const CurrentRecord& rec = record_.rec;
+  const Columns& cols = ctx_.Cols();
+  const std::string_view line = ctx_.cursor.Line();
 
-  auto& summary = run.report.CtrlPointLines;
-  if (run.ctrl.tableState != 2) {
+  if (!collecting_) {
     // A summary collected before and never printed is dropped.
-    summary.clear();
-    run.ctrl.tableState = 2;
-    summary.push_back(Msg("msgRpCtPt",
-                          "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
-    summary.push_back(ReportRun::Row(SummaryHeader(run)));
+    summary_.Clear();
+    collecting_ = true;
+    summary_.Title(Msg("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
+    summary_.TableStart();
+    summary_.RowStart();
+    summary_.Cell(Msg("msgNr", "Nr"), 13);
+    summary_.Cell(Msg("msgType", "Typ"), 5);
+    cols.HeaderXYH(summary_);
+    summary_.Cell(Msg("msgHdev", "o.poz."), 8);
+    summary_.Cell(Msg("msgVdev", "o.pion."), 0);
+    summary_.RowEnd();
   }
 
   const bool measured = !rec.RecLat.empty();
-  if (measured)
-    run.OpenTableOf(kObservationTable, Msg("msgRpMeasCtPt", "Pomiar punktów dostosowania"),
-                    MeasurementHeader(run));
+  if (measured &&
+      ctx_.layout.BeginTable(kObservationTable, Msg("msgRpMeasCtPt", "Pomiar punktów dostosowania")))
+    WriteMeasurementHeader();
 
-  summary.push_back(ReportRun::Row(
-      ReportRun::Cell(run.ctrl.ctName, 13) + ReportRun::Cell(run.ctrl.ctDimension, 5) +
-      run.CellsXYH(run.GetRecordField(run.Line, "N "), run.GetRecordField(run.Line, "E "),
-                   run.GetRecordField(run.Line, "EL")) +
-      ReportRun::Cell(Number(run.ctrl.ctHorizontal, 3), 8) +
-      ReportRun::Cell(Number(run.ctrl.ctVertical, 3), 0)));
+  summary_.RowStart();
+  summary_.Cell(ctName_, 13);
+  summary_.Cell(ctDimension_, 5);
+  cols.CellsXYH(summary_, ctx_.fields(line, "N "), ctx_.fields(line, "E "), ctx_.fields(line, "EL"));
+  Columns::NumberCell(summary_, ctHorizontal_, 3, 8);
+  Columns::NumberCell(summary_, ctVertical_, 3, 0);
+  summary_.RowEnd();
 
-  if (measured) WriteMeasurementRow(run);
-  run.ctrl.ctDimension.clear();
+  if (measured) WriteMeasurementRow();
+  ctDimension_.clear();
   // The measurement belongs to this control point; left behind, its mode and
   // PDOP would stand for the next GNSS point and stop its statistics scan.
-  run.rec.Clear();
+  record_.rec.Clear();
 }
 
-void HandleAdjustedCoordinates(ReportRun& run) {
-  const std::string name = run.GetRecordField(run.Line, "PN");
-  const std::string code = run.GetRecordField(run.Line, "--");
-  const std::string north = run.GetRecordField(run.Line, "N ");
-  const std::string east = run.GetRecordField(run.Line, "E ");
-  const std::string elevation = run.GetRecordField(run.Line, "EL");
-
-  run.OpenTableOf(kAdjustedTable, Msg("msgRpAdjPt", "Wyrównane współrzędne punktów"),
-                  ReportRun::Cell(Msg("msgNr", "Nr"), 13) + run.HeaderXYH() +
-                      ReportRun::Cell(Msg("msgCode", "Kod"), 0));
-  run.AddLine(ReportRun::Row(ReportRun::Cell(name, 13) + run.CellsXYH(north, east, elevation) +
-                             ReportRun::Cell(code, 0)));
+void ControlPoints::OnAdjustedCoordinates() {
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  const std::string_view name = field("PN"), code = field("--"), north = field("N "),
+                         east = field("E "), elevation = field("EL");
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
+  if (ctx_.layout.BeginTable(kAdjustedTable, Msg("msgRpAdjPt", "Wyrównane współrzędne punktów"))) {
+    out.RowStart();
+    out.Cell(Msg("msgNr", "Nr"), 13);
+    cols.HeaderXYH(out);
+    out.Cell(Msg("msgCode", "Kod"), 0);
+    out.RowEnd();
+  }
+  out.RowStart();
+  out.Cell(name, 13);
+  cols.CellsXYH(out, north, east, elevation);
+  out.Cell(code, 0);
+  out.RowEnd();
 
   // The adjusted coordinates replace those of the first measurement of the
   // point, so the coordinate list shows them; its errors stay.
-  for (tsppoint& point : run.report.MeasuredPoints) {
+  for (MeasuredPoint& point : ctx_.points.measured) {
     if (point.name != name) continue;
-    point.code = code;
+    point.code.assign(code);
     point.x = ParseNumber(north);
     point.y = ParseNumber(east);
     point.h = ParseNumber(elevation);

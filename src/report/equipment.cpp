@@ -1,218 +1,241 @@
 #include "report/equipment.h"
 
 #include "core/numbers.h"
+#include "core/text.h"
 #include "lang/lang.h"
-#include "report/report_run.h"
+#include "report/run_context.h"
 #include "report/value_format.h"
 
 namespace pelmorant {
 namespace {
 
-// Comment sections share one block: a new line continues it, anything else
-// starts a new section first.
-void OpenCorrectionLines(ReportRun& run) {
-  if (run.report.OpenTable != kCorrectionLines) run.EndSection();
-  run.report.OpenTable = kCorrectionLines;
-}
-
 // Offsets written in millimetres (above 1) are turned into metres.
-std::string OffsetInMetres(std::string value) {
+std::string OffsetInMetres(std::string_view value) {
   const double v = ParseNumber(value);
-  return v > 1 ? FloatToFixed(v / 1000, 4) : value;
+  return v > 1 ? FloatToFixed(v / 1000, 4) : std::string(value);
 }
 
-std::string AfterFirstColon(const std::string& line) {
+std::string_view AfterFirstColon(std::string_view line) {
   const auto colon = line.find(':');
-  return colon == std::string::npos ? std::string() : Trim(std::string_view(line).substr(colon + 1));
+  return colon == std::string_view::npos ? std::string_view() : TrimView(line.substr(colon + 1));
 }
 
-void QuotedStreamName(ReportRun& run) {
-  const std::string& line = run.Line;
-  const auto first = line.find('\'');
-  if (first == std::string::npos) return;
-  const auto next = line.find('\'', first + 1);
-  if (next == std::string::npos || next < first + 3) return;
-  const std::string name = line.substr(first + 1, next - first - 1);
-  if (Contains(name, "VRS") || Contains(name, "FKP") || Contains(name, "MAC"))
-    run.equipment.correctionStream = name;
-}
-
-void RtkMethod(ReportRun& run) {
-  if (!StartsWith(run.Line, "--RTK Method:")) return;
-  auto& eq = run.equipment;
-  const std::string text = "," + run.Line;
-  const std::string format = run.GetRecordField(text, "--RTK Method: ");
-  const std::string stream = run.GetRecordField(text, " Network: ");
-  if (format != eq.lastRtkMethod) {
-    OpenCorrectionLines(run);
-    eq.lastRtkMethod = format;
-    run.AddTitle("msgRtkMethod", "Format poprawek", format);
-  }
-  if (stream != eq.correctionStream) {
-    OpenCorrectionLines(run);
-    eq.correctionStream = stream;
-    run.AddTitle("msgSNT", "Strumień poprawek", stream);
-  }
-}
-
-void SoftwareName(ReportRun& run) {
-  auto& name = run.equipment.softwareName;
-  if (!name.empty()) return;
-  const std::string& line = run.Line;
-  if (Contains(line, "SurvCE Version ") || Contains(line, "FieldGenius v") ||
-      StartsWith(line, "--FAST Survey Version"))
-    name = line.substr(2);
-  else if (StartsWith(line, "--wersja programu: "))
-    name = "Survey Pro" + line.substr(18);
-}
-
-void GeoidFile(ReportRun& run) {
-  if (!StartsWith(run.Line, "--Plik odstepów geoidy:") &&
-      !StartsWith(run.Line, "--Geoid Separation File:"))
-    return;
-  const std::string value = AfterFirstColon(run.Line);
-  if (value == run.equipment.lastGeoidFile) return;
-  OpenCorrectionLines(run);
-  run.equipment.lastGeoidFile = value;
-  run.AddTitle("msgVAGN", "Plik geoidy", value);
-}
-
-void UserSystem(ReportRun& run) {
-  if (!StartsWith(run.Line, "--Uzytkownika:") && !StartsWith(run.Line, "--User Defined: ")) return;
-  const std::string value = AfterFirstColon(run.Line);
-  if (value == run.equipment.lastUserSystem) return;
-  OpenCorrectionLines(run);
-  run.equipment.lastUserSystem = value;
-  run.AddTitle("msgCS", "Układ współrzędnych", value);
-}
-
-void EquipmentComment(ReportRun& run) {
-  if (!StartsWith(run.Line, "--Sprzet:") && !StartsWith(run.Line, "--Equipment: ")) return;
-  const std::string text = ReplacedAll("," + run.Line, " SN:", ",SN");
-  std::string type = run.GetRecordField(text, "--Sprzet:");
-  if (type.empty()) type = run.GetRecordField(text, "--Equipment:");
-  run.equipment.receiverType = Trim(type);
-  run.equipment.receiverSerial = run.GetRecordField(text, "SN");
-}
-
-void AntennaComment(ReportRun& run) {
-  if (!run.opt.CheckBoxEQ) return;
-  if (!StartsWith(run.Line, "--Antenna Type:") && !StartsWith(run.Line, "--Antenna:")) return;
-  auto& eq = run.equipment;
-  const std::string text = "," + run.Line;
-  std::string antenna = run.GetRecordField(text, "--Antenna Type:");
-  if (antenna.empty()) antenna = run.GetRecordField(text, "--Antenna:");
-  for (const char* noise : {"NONE", "[", "]", "Desc="}) ReplaceAll(antenna, noise, "");
-  antenna = Trim(antenna);
-
-  std::string l1 = run.GetRecordField(text, "L1");
-  if (l1.empty()) l1 = run.GetRecordField(text, "NGS_L1");
-  eq.l1Offset = OffsetInMetres(l1);
-  std::string l2 = run.GetRecordField(text, "L2");
-  if (l2.empty()) l2 = run.GetRecordField(text, "NGS_L2");
-  l2 = OffsetInMetres(l2);
-
-  // The section, its offsets included, is written once per antenna.
-  if (antenna == eq.lastAntenna) return;
-  eq.lastAntenna = antenna;
-  run.EndSection();
-  run.AddLine(Msg("msgEQ", "Odbiornik GPS"));
-  if (!eq.receiverType.empty()) run.AddItem("msgEQRX", "Typ odbiornika", eq.receiverType);
-  if (!eq.receiverSerial.empty()) run.AddItem("msgEQRS", "Numer seryjny odbiornika", eq.receiverSerial);
-  run.AddItem("msgEQAT", "Typ anteny", antenna);
-  if (ParseNumber(eq.l1Offset) != 0)
-    run.AddItem("msgEQVO", "Przesunięcie L1", FormatNumberText(eq.l1Offset, 0, 3));
-  if (ParseNumber(l2) != 0) run.AddItem("msgEQHO", "Przesunięcie L2", FormatNumberText(l2, 0, 3));
-  if (!eq.softwareName.empty())
-    run.AddItem("msgIntSoftName", "Nazwa oprogramowania wewnętrznego", eq.softwareName);
+// The fields of a comment line are read as if the line were a field itself.
+std::string AsField(std::string_view line) {
+  std::string text;
+  text.reserve(line.size() + 1);
+  text.push_back(',');
+  text.append(line);
+  return text;
 }
 
 }  // namespace
 
-void HandleRawAntennaHeight(ReportRun& run) {
-  run.equipment.rawAntennaHeight = run.GetRecordField(run.Line, "RA");
+void Equipment::StartBody() {
+  antennaHeight_ = "0";
+  noHeight_ = false;
 }
 
-void HandleEquipment(ReportRun& run) {
-  auto& eq = run.equipment;
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
-  const std::string serial = field("RS");
-  if (serial.empty() || serial == eq.receiverSerial) return;
-  eq.receiverType = field("RX");
-  eq.receiverSerial = serial;
-  eq.l1Offset = field("VO");
-  if (const auto star = eq.l1Offset.find('*'); star != std::string::npos && star > 0)
-    eq.l1Offset.erase(star);
+void Equipment::OnRawAntennaHeight() {
+  rawAntennaHeight_.assign(ctx_.fields(ctx_.cursor.Line(), "RA"));
+}
 
-  run.EndSection();
-  run.AddLine(Msg("msgEQ", "Odbiornik GPS"));
-  run.AddItem("msgEQRX", "Typ odbiornika", eq.receiverType);
-  run.AddItem("msgEQRS", "Numer seryjny odbiornika", serial);
-  run.AddItem("msgEQAT", "Typ anteny", field("AT"));
-  if (!field("TS").empty()) run.AddItem("msgEQTS", "Numer seryjny anteny", field("TS"));
-  if (!eq.rawAntennaHeight.empty())
-    run.AddItem("msgRXRA", "Wysokość anteny",
-                FloatToFixed(ParseNumber(eq.rawAntennaHeight) - ParseNumber(eq.l1Offset), 3));
-  if (ParseNumber(eq.l1Offset) != 0)
-    run.AddItem("msgEQVO", "Przesunięcie L1", FormatNumberText(eq.l1Offset, 0, 3));
+void Equipment::OnReceiver() {
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  const std::string_view serial = field("RS");
+  if (serial.empty() || serial == receiverSerial_) return;
+  receiverType_.assign(field("RX"));
+  receiverSerial_.assign(serial);
+  l1Offset_.assign(field("VO"));
+  if (const auto star = l1Offset_.find('*'); star != std::string::npos && star > 0)
+    l1Offset_.erase(star);
+
+  ReportWriter& out = ctx_.Out();
+  ctx_.layout.EndSection();
+  out.Heading(Msg("msgEQ", "Odbiornik GPS"));
+  out.Item(Msg("msgEQRX", "Typ odbiornika"), receiverType_);
+  out.Item(Msg("msgEQRS", "Numer seryjny odbiornika"), serial);
+  out.Item(Msg("msgEQAT", "Typ anteny"), field("AT"));
+  if (!field("TS").empty()) out.Item(Msg("msgEQTS", "Numer seryjny anteny"), field("TS"));
+  if (!rawAntennaHeight_.empty())
+    out.Item(Msg("msgRXRA", "Wysokość anteny"),
+             Fixed(ParseNumber(rawAntennaHeight_) - ParseNumber(l1Offset_), 3));
+  if (ParseNumber(l1Offset_) != 0)
+    out.Item(Msg("msgEQVO", "Przesunięcie L1"), FormatNumberText(l1Offset_, 0, 3));
   if (ParseNumber(field("HO")) != 0)
-    run.AddItem("msgEQHO", "Przesunięcie L2", FormatNumberText(field("HO"), 0, 3));
-  if (!eq.correctionStream.empty())
-    run.AddItem("msgSNT", "Strumień poprawek", eq.correctionStream);
-  if (!eq.softwareName.empty())
-    run.AddItem("msgIntSoftName", "Nazwa oprogramowania wewnętrznego", eq.softwareName);
-  eq.rawAntennaHeight.clear();
+    out.Item(Msg("msgEQHO", "Przesunięcie L2"), FormatNumberText(field("HO"), 0, 3));
+  if (!correctionStream_.empty()) out.Item(Msg("msgSNT", "Strumień poprawek"), correctionStream_);
+  if (!softwareName_.empty())
+    out.Item(Msg("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), softwareName_);
+  rawAntennaHeight_.clear();
 }
 
-void SetAntennaHeight(ReportRun& run, std::string_view text) {
-  auto& eq = run.equipment;
-  if (!IsNumber(text) || text == eq.antennaHeight) return;
+void Equipment::SetAntennaHeight(std::string_view text) {
+  if (!IsNumber(text) || text == antennaHeight_) return;
   const double height = ParseNumber(text);
-  if (height == ParseNumber(eq.antennaHeight)) return;
-  eq.antennaHeight = std::string(text);
-  eq.noHeight = height == 99;
-  if (run.opt.CheckBoxAH) return;  // shown in the antenna height column instead
-  eq.pendingAntennaLine = Msg("msgRXRA", "Wysokość anteny") + ": " + FloatToFixed(height, 3);
-  if (run.report.OpenTable == kGnssTable) WritePendingAntennaLine(run);
+  if (height == ParseNumber(antennaHeight_)) return;
+  antennaHeight_.assign(text);
+  noHeight_ = height == 99;
+  if (ctx_.options.CheckBoxAH) return;  // shown in the antenna height column instead
+  pendingAntennaLine_ = Msg("msgRXRA", "Wysokość anteny") + ": " + FloatToFixed(height, 3);
+  if (ctx_.layout.OpenTable() == kGnssTable) WritePendingAntennaLine();
 }
 
-void WritePendingAntennaLine(ReportRun& run) {
-  auto& pending = run.equipment.pendingAntennaLine;
-  if (pending.empty()) return;
-  run.EndSection();
-  run.AddLine(std::move(pending));
-  pending.clear();
+void Equipment::WritePendingAntennaLine() {
+  if (pendingAntennaLine_.empty()) return;
+  ctx_.layout.EndSection();
+  ctx_.Out().Line(pendingAntennaLine_);
+  pendingAntennaLine_.clear();
 }
 
-void HandleAntennaHeight(ReportRun& run) {
-  const std::string device = run.GetRecordField(run.Line, "DC");
-  if (device == "ROVER" || device == "2") SetAntennaHeight(run, run.GetRecordField(run.Line, "MA"));
+void Equipment::OnAntennaHeight() {
+  const std::string_view line = ctx_.cursor.Line();
+  const std::string_view device = ctx_.fields(line, "DC");
+  if (device == "ROVER" || device == "2") SetAntennaHeight(ctx_.fields(line, "MA"));
 }
 
-void HandleRodHeight(ReportRun& run) {
-  if (Contains(run.PrevLine, "HR: ")) {
+void Equipment::OnRodHeight() {
+  const std::string_view prev = ctx_.cursor.Prev();
+  if (Contains(prev, "HR: ")) {
     // Some programs note the rod height in the line before: "... HR: 1.800 ...".
-    std::string text = ReplacedAll(run.PrevLine, "HR: ", ",HR");
+    std::string text = ReplacedAll(std::string(prev), "HR: ", ",HR");
     ReplaceAll(text, "  ", " ");
     ReplaceAll(text, " ", ",");
-    if (const std::string height = run.GetRecordField(text, "HR"); !height.empty()) {
-      SetAntennaHeight(run, height);
+    if (const std::string_view height = ctx_.fields(text, "HR"); !height.empty()) {
+      SetAntennaHeight(std::string(height));
       return;
     }
   }
   const double height =
-      ParseNumber(run.GetRecordField(run.Line, "HR")) - ParseNumber(run.equipment.l1Offset);
-  SetAntennaHeight(run, FloatToFixed(height, 4));
+      ParseNumber(ctx_.fields(ctx_.cursor.Line(), "HR")) - ParseNumber(l1Offset_);
+  SetAntennaHeight(Fixed(height, 4));
 }
 
-void HandleComment(ReportRun& run) {
-  QuotedStreamName(run);
-  RtkMethod(run);
-  SoftwareName(run);
-  GeoidFile(run);
-  UserSystem(run);
-  EquipmentComment(run);
-  AntennaComment(run);
+void Equipment::OnComment() {
+  const std::string_view line = ctx_.cursor.Line();
+  // The comments are told apart by the first letter after "--"; a stream
+  // name in quotes and the software's name may stand anywhere.
+  const char first = line.size() > 2 ? line[2] : '\0';
+  if (line.find('\'') != std::string_view::npos) QuotedStreamName(line);
+  if (first == 'R') RtkMethod(line);
+  if (softwareName_.empty()) Software(line);
+  switch (first) {
+    case 'P':
+    case 'G': GeoidFile(line); break;
+    case 'U': UserSystem(line); break;
+    case 'S':
+    case 'E': EquipmentComment(line); break;
+    case 'A': AntennaComment(line); break;
+    default: break;
+  }
+}
+
+// Comment sections share one block: a new line continues it, anything else
+// starts a new section first.
+void Equipment::OpenCorrectionLines() {
+  if (ctx_.layout.OpenTable() != kCorrectionLines) ctx_.layout.EndSection();
+  ctx_.layout.SetOpenTable(kCorrectionLines);
+}
+
+void Equipment::QuotedStreamName(std::string_view line) {
+  const auto first = line.find('\'');
+  if (first == std::string_view::npos) return;
+  const auto next = line.find('\'', first + 1);
+  if (next == std::string_view::npos || next < first + 3) return;
+  const std::string_view name = line.substr(first + 1, next - first - 1);
+  if (Contains(name, "VRS") || Contains(name, "FKP") || Contains(name, "MAC"))
+    correctionStream_.assign(name);
+}
+
+void Equipment::RtkMethod(std::string_view line) {
+  if (!StartsWith(line, "--RTK Method:")) return;
+  const std::string text = AsField(line);
+  const std::string_view format = ctx_.fields(text, "--RTK Method: ");
+  const std::string_view stream = ctx_.fields(text, " Network: ");
+  if (format != lastRtkMethod_) {
+    OpenCorrectionLines();
+    lastRtkMethod_.assign(format);
+    ctx_.Out().Note(Msg("msgRtkMethod", "Format poprawek"), format);
+  }
+  if (stream != correctionStream_) {
+    OpenCorrectionLines();
+    correctionStream_.assign(stream);
+    ctx_.Out().Note(Msg("msgSNT", "Strumień poprawek"), stream);
+  }
+}
+
+void Equipment::Software(std::string_view line) {
+  const TextMarkers& markers = ctx_.markers;
+  if ((markers.survceVersion && Contains(line, "SurvCE Version ")) ||
+      (markers.fieldGeniusVersion && Contains(line, "FieldGenius v")) ||
+      StartsWith(line, "--FAST Survey Version"))
+    softwareName_.assign(line.substr(2));
+  else if (StartsWith(line, "--wersja programu: "))
+    softwareName_ = "Survey Pro" + std::string(line.substr(18));
+}
+
+void Equipment::GeoidFile(std::string_view line) {
+  if (!StartsWith(line, "--Plik odstepów geoidy:") &&
+      !StartsWith(line, "--Geoid Separation File:"))
+    return;
+  const std::string_view value = AfterFirstColon(line);
+  if (value == lastGeoidFile_) return;
+  OpenCorrectionLines();
+  lastGeoidFile_.assign(value);
+  ctx_.Out().Note(Msg("msgVAGN", "Plik geoidy"), value);
+}
+
+void Equipment::UserSystem(std::string_view line) {
+  if (!StartsWith(line, "--Uzytkownika:") && !StartsWith(line, "--User Defined: ")) return;
+  const std::string_view value = AfterFirstColon(line);
+  if (value == lastUserSystem_) return;
+  OpenCorrectionLines();
+  lastUserSystem_.assign(value);
+  ctx_.Out().Note(Msg("msgCS", "Układ współrzędnych"), value);
+}
+
+void Equipment::EquipmentComment(std::string_view line) {
+  if (!StartsWith(line, "--Sprzet:") && !StartsWith(line, "--Equipment: ")) return;
+  const std::string text = ReplacedAll(AsField(line), " SN:", ",SN");
+  std::string_view type = ctx_.fields(text, "--Sprzet:");
+  if (type.empty()) type = ctx_.fields(text, "--Equipment:");
+  receiverType_.assign(TrimView(type));
+  receiverSerial_.assign(ctx_.fields(text, "SN"));
+}
+
+void Equipment::AntennaComment(std::string_view line) {
+  if (!ctx_.options.CheckBoxEQ) return;
+  if (!StartsWith(line, "--Antenna Type:") && !StartsWith(line, "--Antenna:")) return;
+  const std::string text = AsField(line);
+  const auto field = [&](std::string_view code) { return ctx_.fields(text, code); };
+  std::string antenna(field("--Antenna Type:"));
+  if (antenna.empty()) antenna.assign(field("--Antenna:"));
+  for (const char* noise : {"NONE", "[", "]", "Desc="}) ReplaceAll(antenna, noise, "");
+  antenna = Trim(antenna);
+
+  std::string_view l1 = field("L1");
+  if (l1.empty()) l1 = field("NGS_L1");
+  l1Offset_ = OffsetInMetres(l1);
+  std::string_view l2Text = field("L2");
+  if (l2Text.empty()) l2Text = field("NGS_L2");
+  const std::string l2 = OffsetInMetres(l2Text);
+
+  // The section, its offsets included, is written once per antenna.
+  if (antenna == lastAntenna_) return;
+  lastAntenna_ = antenna;
+  ReportWriter& out = ctx_.Out();
+  ctx_.layout.EndSection();
+  out.Heading(Msg("msgEQ", "Odbiornik GPS"));
+  if (!receiverType_.empty()) out.Item(Msg("msgEQRX", "Typ odbiornika"), receiverType_);
+  if (!receiverSerial_.empty())
+    out.Item(Msg("msgEQRS", "Numer seryjny odbiornika"), receiverSerial_);
+  out.Item(Msg("msgEQAT", "Typ anteny"), antenna);
+  if (ParseNumber(l1Offset_) != 0)
+    out.Item(Msg("msgEQVO", "Przesunięcie L1"), FormatNumberText(l1Offset_, 0, 3));
+  if (ParseNumber(l2) != 0) out.Item(Msg("msgEQHO", "Przesunięcie L2"), FormatNumberText(l2, 0, 3));
+  if (!softwareName_.empty())
+    out.Item(Msg("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), softwareName_);
 }
 
 }  // namespace pelmorant

@@ -1,33 +1,89 @@
-// Stored GNSS points: gathering the observation values of one store record
-// and writing its row of the GNSS measurements table.
+// Stored GNSS points: the observation values of a store record, gathered
+// from the records before it and the statistics comments after it, and its
+// row of the GNSS measurements table.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "report/statistics.h"
 
 namespace pelmorant {
 
-class ReportRun;
+class BaseStations;
+class Equipment;
+class JobSections;
+class LineNormalizer;
+class RecordFields;
+class SideFiles;
+struct RunContext;
 
-struct GnssState {
-  std::string dzNote;  // " DZ=..." notes of the point being reported
-  // Name → highest index in RawLines of a DP record deleting that name,
-  // built at the first store record of a report body.
-  std::unordered_map<std::string, int> lastDeletion;
-  bool deletionsIndexed = false;
+class GnssPoints {
+ public:
+  GnssPoints(RunContext& ctx, RecordFields& record, BaseStations& base, Equipment& equipment,
+             JobSections& job, SideFiles& side, LineNormalizer& normalizer)
+      : ctx_(ctx),
+        record_(record),
+        base_(base),
+        equipment_(equipment),
+        job_(job),
+        side_(side),
+        normalizer_(normalizer) {}
+
+  // At the start of a report body: the DP records of the file (none for a
+  // converted CSV export), for the points deleted later.
+  void StartBody();
+
+  void OnStoreRecord();  // GS, GK
+
+  // The values gathered for a point must not pass to the next one.
+  void ClearPoint();
+
+ private:
+  struct WgsColumns {
+    bool geographic = false;
+    bool earthCentred = false;
+    bool differences = false;
+  };
+  struct StoredPoint;
+
+  bool DeletedLater(std::string_view name);
+  void ScanStatistics();
+  bool IsWrappedRecord(std::string_view line) const;
+  void StatisticsLine(std::string_view normalized);
+  void GpsTimeLine(std::string_view line);
+  void VectorHeaderLine(std::string_view line);
+  int MeasurementUtcOffset() const;
+  WgsColumns ChooseWgsColumns() const;
+  void WriteHeader(const WgsColumns& wgs);
+  void WriteRow(const StoredPoint& point);
+  void ReduceHeight(bool groundHeight);
+
+  RunContext& ctx_;
+  RecordFields& record_;
+  BaseStations& base_;
+  Equipment& equipment_;
+  JobSections& job_;
+  SideFiles& side_;
+  LineNormalizer& normalizer_;
+
+  std::string dzNote_;  // " DZ=..." notes of the point being reported
+  // The DP records of the body: the name deleted and the record's line.
+  std::vector<std::pair<std::string_view, std::size_t>> deletions_;
+  // Name -> last line deleting it, built at the first store record.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string_view, std::size_t, NameHash, std::equal_to<>> lastDeletion_;
+  bool deletionsIndexed_ = false;
+  // Buffers of the statistics scan, kept to reuse their storage.
+  std::string statisticsLine_;
+  StatisticsFields statisticsFields_;
 };
-
-void HandleGnssPoint(ReportRun& run);  // GS, GK
-
-// True when a DP record after the current line deletes the point `name`.
-bool DeletedLater(ReportRun& run, const std::string& name);
-
-// Reads the statistics comment lines that follow the store record at
-// run.LineIndex into the current record fields. Ends at the next record.
-void ScanStatistics(ReportRun& run);
-
-// The mode names of the field programs brought to the report's short forms
-// ("RTK Fixed" → "Fix", "FIXED RTK" → "Fix RTK", ...).
-std::string ShortModeName(std::string mode);
 
 }  // namespace pelmorant

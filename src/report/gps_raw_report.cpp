@@ -4,12 +4,18 @@
 
 namespace pelmorant {
 
-TGpsRawReport::TGpsRawReport(const ReportOptions& options, const ReportEnvironment& environment)
-    : options_(options), environment_(environment) {
+TGpsRawReport::TGpsRawReport() {
   PointTable.SetGeoTableType(gttMemory);
   PointTable.SetActive(true);
 }
 
-void TGpsRawReport::GenerateReport() { ReportRun(*this).Execute(); }
+RunSummary TGpsRawReport::GenerateReport(const ReportOptions& options,
+                                         const StringList& templateLines,
+                                         const ReportEnvironment& environment,
+                                         ReportWriter& writer) {
+  static const TextLines kNoLines;
+  ReportRun run(*this, RawLines ? *RawLines : kNoLines, options, environment, writer);
+  return run.Execute(templateLines);
+}
 
 }  // namespace pelmorant

@@ -1,40 +1,24 @@
-// The report generator: turns the lines of one RAW file into the lines of a
-// survey report, following a template.
+// The report generator: turns the lines of one measurement file into a
+// survey report, following a template. The object keeps what lives between
+// runs; each run (GenerateReport) owns its working values.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "core/numbers.h"
 #include "core/text.h"
+#include "core/text_lines.h"
 #include "points/geo_table.h"
 #include "report/options.h"
 
 namespace pelmorant {
 
 class ReportEnvironment;
+class ReportWriter;
 
-// One measured or computed point, in file order.
-struct tsppoint {
-  std::string name;
-  std::string code;      // description: the text of the record's "--" field
-  double x = 0;          // northing, metres
-  double y = 0;          // easting, metres
-  double h = kNoValue;   // height, metres; kNoValue when the point has none
-  double mp = 0.001;     // horizontal error, metres (0.001 when unknown or zero)
-  double mh = 0.001;     // vertical error, metres (0.001 when unknown or zero)
-};
-
-// A deleted point: the text of a DP record after "DP,PN" and the index of
-// that line in RawLines.
-struct dppt {
-  std::string text;
-  int lineIndex = 0;
-};
-
-// A fault in the input that ends a run, with the 1-based number of the RAW
-// line being handled.
+// A fault in the input that ends a run, with the 1-based number of the line
+// being handled.
 class RecordError : public std::runtime_error {
  public:
   RecordError(long long lineNumber, const std::string& what)
@@ -45,42 +29,32 @@ class RecordError : public std::runtime_error {
   long long lineNumber_;
 };
 
+// What a run leaves behind besides the report.
+struct RunSummary {
+  std::size_t pointCount = 0;  // rows of the coordinate list
+};
+
 class TGpsRawReport {
  public:
-  // The options are read, never copied: a change takes effect at the next
-  // run. Both references must outlive the report.
-  TGpsRawReport(const ReportOptions& options, const ReportEnvironment& environment);
+  TGpsRawReport();
 
-  // One run over RawLines following TemplateLines; fills ReportLines. An
-  // exception from a handler ends the run; what was written stays.
-  void GenerateReport();
+  // One run over RawLines following `templateLines`, written through
+  // `writer` (which the run finishes). Throws RecordError for a fault on a
+  // line, std::runtime_error for a side file that ends the run.
+  RunSummary GenerateReport(const ReportOptions& options, const StringList& templateLines,
+                            const ReportEnvironment& environment, ReportWriter& writer);
 
-  const ReportOptions& Options() const { return options_; }
-  const ReportEnvironment& Environment() const { return environment_; }
-
-  // Kind of the table open in the output, 0 = none.
-  int OpenTable = 0;
-  StringList RawLines;          // input, never changed by a run
+  // The measurement file's lines, never changed by a run.
+  std::shared_ptr<const TextLines> RawLines;
+  std::string RawFileName;  // full path of the measurement file; empty for lines only
+  bool InputIsCsv = false;  // RawLines came from the CSV converter
+  // Catalogue coordinates for the control list; empty when none is attached.
   std::string AttachedCoordFile;
-  StringList ReportLines;       // output
-  StringList CtrlPointLines;    // buffered control-point summary table
-  StringList OffsetLines;       // pending base-station block
-  StringList AverageLines;      // buffer of the averaged-points and control lists
-  StringList TemplateLines;
-  std::vector<tsppoint> MeasuredPoints;
-  // Points of known coordinates: DE and SP records of the file and the
-  // attached coordinate file; an active table of the memory kind.
+  // The localization file, kept between runs of the same measurement file.
+  std::string LocFileName;
+  // Points of known coordinates: the DE and SP records of the file and the
+  // attached coordinate file.
   TGeoTable PointTable;
-  std::string GridSystemName;   // "" not decided yet, "*" none recognised
-  std::string LocFileName;      // kept between runs
-
-  // Set by the caller before a run.
-  std::string RawFileName;      // full path of the RAW file
-  bool InputIsCsv = false;      // RawLines came from the CSV converter
-
- private:
-  const ReportOptions& options_;
-  const ReportEnvironment& environment_;
 };
 
 }  // namespace pelmorant

@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "core/numbers.h"
+#include "core/text.h"
 #include "lang/lang.h"
-#include "report/report_run.h"
+#include "report/control_points.h"
+#include "report/run_context.h"
 
 namespace pelmorant {
 namespace {
@@ -37,7 +39,7 @@ std::string ProjectionName(long long type) {
 
 std::string TransformationName(std::string_view da) {
   long long type = 0;
-  if (!TryParseInt(Trim(da), type)) return {};
+  if (!TryParseInt(TrimView(da), type)) return {};
   switch (type) {
     case 513: return Msg("msgDTDA513", "Mołodeński");
     case 514: return Msg("msgDTDA514", "Regresja wielokrotna");
@@ -50,7 +52,7 @@ std::string TransformationName(std::string_view da) {
 
 std::string VerticalAdjustmentKind(std::string_view pv) {
   long long kind = 0;
-  if (!TryParseInt(Trim(pv), kind)) return {};
+  if (!TryParseInt(TrimView(pv), kind)) return {};
   switch (kind) {
     case 1: return Msg("msgVAPV1", "płaszczyzna pochyła");
     case 2: return Msg("msgVAPV2", "model geoidy");
@@ -59,153 +61,152 @@ std::string VerticalAdjustmentKind(std::string_view pv) {
   }
 }
 
-// The control-point table waits in CtrlPointLines until an adjustment record
-// comes; it is written before the adjustment section.
-void FlushControlPointTable(ReportRun& run) {
-  auto& buffered = run.report.CtrlPointLines;
-  if (buffered.empty()) return;
-  run.EndSection();
-  for (auto& l : buffered) run.AddLine(std::move(l));
-  buffered.clear();
-  run.ctrl.tableState = 0;
-}
-
-double FieldNumber(const ReportRun& run, std::string_view code) {
-  return ParseNumber(run.GetRecordField(run.Line, code));
-}
-
 }  // namespace
 
-void WriteDateLine(ReportRun& run, std::string_view date) {
-  if (date == run.job.lastDateLine) return;
-  if (!run.opt.CheckBoxDate || run.job.lastDateLine.empty()) {
-    run.EndSection();
-    run.AddTitle("msgDate", "Data", date);
+void JobSections::WriteDateLine(std::string_view date) {
+  if (date == lastDateLine_) return;
+  if (!ctx_.options.CheckBoxDate || lastDateLine_.empty()) {
+    ctx_.layout.EndSection();
+    ctx_.Out().Note(Msg("msgDate", "Data"), date);
   }
-  run.job.lastDateLine = std::string(date);
+  lastDateLine_.assign(date);
 }
 
-void HandleJob(ReportRun& run) {
-  const std::string name = run.GetRecordField(run.Line, "NM");
-  if (!name.empty() && name != run.job.lastJobName) {
-    run.job.lastJobName = name;
-    run.EndSection();
-    run.AddTitle("msgJBNM", "Nazwa projektu", name);
+void JobSections::OnJob() {
+  const std::string_view line = ctx_.cursor.Line();
+  const std::string_view name = ctx_.fields(line, "NM");
+  if (!name.empty() && name != lastJobName_) {
+    lastJobName_.assign(name);
+    ctx_.layout.EndSection();
+    ctx_.Out().Note(Msg("msgJBNM", "Nazwa projektu"), name);
   }
-  const std::string date = run.GetRecordField(run.Line, "DT");
-  if (!date.empty() && date != run.job.lastJobDate) {
-    run.job.lastJobDate = date;
+  const std::string_view date = ctx_.fields(line, "DT");
+  if (!date.empty() && date != lastJobDate_) {
+    lastJobDate_.assign(date);
     // Month-day-year as recorded becomes day-month-year.
-    const StringList words = SplitFields(ReplacedAll(date, "-", " "), kSplitDefault);
+    const StringList words = SplitFields(ReplacedAll(std::string(date), "-", " "), kSplitDefault);
     auto word = [&](std::size_t i) { return i < words.size() ? words[i] : std::string(); };
-    WriteDateLine(run, word(1) + "-" + word(0) + "-" + word(2));
+    WriteDateLine(word(1) + "-" + word(0) + "-" + word(2));
   }
 }
 
-void HandleEllipsoid(ReportRun& run) {
-  const std::string name = run.GetRecordField(run.Line, "EM");
-  if (name.empty() || name == run.job.lastEllipsoid) return;
-  run.job.lastEllipsoid = name;
-  run.EndSection();
-  run.AddTitle("msgESEM", "Elipsoida", name);
+void JobSections::OnEllipsoid() {
+  const std::string_view name = ctx_.fields(ctx_.cursor.Line(), "EM");
+  if (name.empty() || name == lastEllipsoid_) return;
+  lastEllipsoid_.assign(name);
+  ctx_.layout.EndSection();
+  ctx_.Out().Note(Msg("msgESEM", "Elipsoida"), name);
 }
 
-void HandleProjection(ReportRun& run) {
-  std::string typeName = run.GetRecordField(run.Line, "TP");
+void JobSections::OnProjection() {
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  std::string typeName(field("TP"));
   if (!typeName.empty()) {
     long long type = 0;
     if (!TryParseInt(Trim(typeName), type))
-      throw std::runtime_error("projection type \"" + typeName + "\" of the PJ record is not a whole number");
+      throw std::runtime_error("projection type \"" + typeName +
+                               "\" of the PJ record is not a whole number");
     typeName = ProjectionName(type);
   }
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
-  if (!field("LA").empty() && !field("LN").empty() && !field("N ").empty() && !field("E ").empty()) {
-    run.EndSection();
-    run.AddTitle("msgPJTP", "Odwzorowanie", typeName);
-    run.AddItem("msgPJLA", "Punkt główny N/S", field("LA"));
-    run.AddItem("msgPJLN", "Punkt główny W/E", field("LN"));
-    run.AddItem("msgPJN", "Przesunięcie N/S", field("N "));
-    run.AddItem("msgPJE", "Przesunięcie W/E", field("E "));
-    run.AddItem("msgPJSC", "Skala", field("SC"));
+  if (!field("LA").empty() && !field("LN").empty() && !field("N ").empty() &&
+      !field("E ").empty()) {
+    ReportWriter& out = ctx_.Out();
+    ctx_.layout.EndSection();
+    out.Note(Msg("msgPJTP", "Odwzorowanie"), typeName);
+    out.Item(Msg("msgPJLA", "Punkt główny N/S"), field("LA"));
+    out.Item(Msg("msgPJLN", "Punkt główny W/E"), field("LN"));
+    out.Item(Msg("msgPJN", "Przesunięcie N/S"), field("N "));
+    out.Item(Msg("msgPJE", "Przesunięcie W/E"), field("E "));
+    out.Item(Msg("msgPJSC", "Skala"), field("SC"));
   }
-  run.job.lastPjLine = run.Line;
+  lastPjLine_.assign(line);
 }
 
-void HandleDatumTransformation(ReportRun& run) {
-  const std::string typeName = TransformationName(run.GetRecordField(run.Line, "DA"));
-  run.IsWgs84Datum = typeName.empty() || typeName == "WGS84";
-  if (!(run.IsWgs84Datum && run.opt.CheckBoxDTnowgs)) {
-    const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
-    run.EndSection();
-    run.AddLine(Msg("msgDT", "Transformacja (Datum)"));
-    if (!typeName.empty()) run.AddItem("msgDTDA", "Typ transformacji", typeName);
-    run.AddItem("msgDTRD", "Półoś główna", field("RD"));
-    run.AddItem("msgDTIF", "Spłaszczenie", field("IF"));
-    run.AddItem("msgDTOX", "Rotacja X", field("OX"));
-    run.AddItem("msgDTOY", "Rotacja Y", field("OY"));
-    run.AddItem("msgDTOZ", "Rotacja Z", field("OZ"));
-    run.AddItem("msgDTLX", "Translacja X", field("LX"));
-    run.AddItem("msgDTLY", "Translacja Y", field("LY"));
-    run.AddItem("msgDTLZ", "Translacja Z", field("LZ"));
-    run.AddItem("msgDTSP", "Skala (ppm)", field("SP"));
+void JobSections::OnDatumTransformation() {
+  const std::string_view line = ctx_.cursor.Line();
+  const std::string typeName = TransformationName(ctx_.fields(line, "DA"));
+  isWgs84Datum_ = typeName.empty() || typeName == "WGS84";
+  if (!(isWgs84Datum_ && ctx_.options.CheckBoxDTnowgs)) {
+    const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+    ReportWriter& out = ctx_.Out();
+    ctx_.layout.EndSection();
+    out.Heading(Msg("msgDT", "Transformacja (Datum)"));
+    if (!typeName.empty()) out.Item(Msg("msgDTDA", "Typ transformacji"), typeName);
+    out.Item(Msg("msgDTRD", "Półoś główna"), field("RD"));
+    out.Item(Msg("msgDTIF", "Spłaszczenie"), field("IF"));
+    out.Item(Msg("msgDTOX", "Rotacja X"), field("OX"));
+    out.Item(Msg("msgDTOY", "Rotacja Y"), field("OY"));
+    out.Item(Msg("msgDTOZ", "Rotacja Z"), field("OZ"));
+    out.Item(Msg("msgDTLX", "Translacja X"), field("LX"));
+    out.Item(Msg("msgDTLY", "Translacja Y"), field("LY"));
+    out.Item(Msg("msgDTLZ", "Translacja Z"), field("LZ"));
+    out.Item(Msg("msgDTSP", "Skala (ppm)"), field("SP"));
   }
-  run.job.lastDtLine = run.Line;
+  lastDtLine_.assign(line);
 }
 
-void HandleHorizontalAdjustment(ReportRun& run) {
-  FlushControlPointTable(run);
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
-  std::string scale = field("SF");
+void JobSections::OnHorizontalAdjustment() {
+  control_.FlushSummary();
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  const auto number = [&](std::string_view code) { return ParseNumber(field(code)); };
+  std::string_view scale = field("SF");
   if (scale.empty()) scale = field("SC");
   // An identity adjustment is not worth a section.
-  if (!scale.empty() && (ParseNumber(scale) != 1 || FieldNumber(run, "E ") != 0 ||
-                         FieldNumber(run, "N ") != 0 || FieldNumber(run, "TH") != 0 ||
-                         FieldNumber(run, "TE") != 0)) {
-    run.EndSection();
-    run.AddLine(Msg("msgHA", "Wyrównanie poziome"));
-    run.AddItem("msgHAE", "Punkt główny E", field("E "));
-    run.AddItem("msgHAN", "Punkt główny N", field("N "));
-    run.AddItem("msgHATE", "Przesunięcie E", field("TE"));
-    run.AddItem("msgHATH", "Przesunięcie N", field("TH"));
-    run.AddItem("msgHART", "Rotacja", field("RT"));
-    run.AddItem("msgHASF", "Współczynnik zm. skali", scale);
+  if (!scale.empty() && (ParseNumber(scale) != 1 || number("E ") != 0 || number("N ") != 0 ||
+                         number("TH") != 0 || number("TE") != 0)) {
+    ReportWriter& out = ctx_.Out();
+    ctx_.layout.EndSection();
+    out.Heading(Msg("msgHA", "Wyrównanie poziome"));
+    out.Item(Msg("msgHAE", "Punkt główny E"), field("E "));
+    out.Item(Msg("msgHAN", "Punkt główny N"), field("N "));
+    out.Item(Msg("msgHATE", "Przesunięcie E"), field("TE"));
+    out.Item(Msg("msgHATH", "Przesunięcie N"), field("TH"));
+    out.Item(Msg("msgHART", "Rotacja"), field("RT"));
+    out.Item(Msg("msgHASF", "Współczynnik zm. skali"), scale);
   }
-  run.job.lastHaLine = run.Line;
+  lastHaLine_.assign(line);
 }
 
-void HandleVerticalAdjustment(ReportRun& run) {
-  FlushControlPointTable(run);
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
+void JobSections::OnVerticalAdjustment() {
+  control_.FlushSummary();
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
+  const auto number = [&](std::string_view code) { return ParseNumber(field(code)); };
   const bool any = !field("N ").empty() || !field("E ").empty() || !field("LZ").empty() ||
                    !field("SO").empty() || !field("SA").empty() || !field("GN").empty();
   if (any) {
-    run.EndSection();
-    run.AddLine(Msg("msgVA", "Wyrównanie pionowe"));
+    ReportWriter& out = ctx_.Out();
+    ctx_.layout.EndSection();
+    out.Heading(Msg("msgVA", "Wyrównanie pionowe"));
     if (const std::string kind = VerticalAdjustmentKind(field("PV")); !kind.empty())
-      run.AddItem("msgVAPV", "Rodzaj wyrównania", kind);
-    if (!field("GN").empty()) run.AddItem("msgVAGN", "Plik geoidy", field("GN"));
-    if (FieldNumber(run, "E ") != 0 || FieldNumber(run, "N ") != 0 || FieldNumber(run, "SA") != 0 ||
-        FieldNumber(run, "SO") != 0 || FieldNumber(run, "LZ") != 0) {
-      run.AddItem("msgVAE", "Punkt główny E", field("E "));
-      run.AddItem("msgVAN", "Punkt główny N", field("N "));
-      run.AddItem("msgVASA", "Pochylenie E", field("SA"));
-      run.AddItem("msgVASO", "Pochylenie N", field("SO"));
-      run.AddItem("msgVALZ", "Stała wyr.", field("LZ"));
+      out.Item(Msg("msgVAPV", "Rodzaj wyrównania"), kind);
+    if (!field("GN").empty()) out.Item(Msg("msgVAGN", "Plik geoidy"), field("GN"));
+    if (number("E ") != 0 || number("N ") != 0 || number("SA") != 0 || number("SO") != 0 ||
+        number("LZ") != 0) {
+      out.Item(Msg("msgVAE", "Punkt główny E"), field("E "));
+      out.Item(Msg("msgVAN", "Punkt główny N"), field("N "));
+      out.Item(Msg("msgVASA", "Pochylenie E"), field("SA"));
+      out.Item(Msg("msgVASO", "Pochylenie N"), field("SO"));
+      out.Item(Msg("msgVALZ", "Stała wyr."), field("LZ"));
     }
   }
-  run.job.lastVaLine = run.Line;
+  lastVaLine_.assign(line);
 }
 
-void HandleCoordinateSystem(ReportRun& run) {
-  const auto field = [&](std::string_view code) { return run.GetRecordField(run.Line, code); };
+void JobSections::OnCoordinateSystem() {
+  const std::string_view line = ctx_.cursor.Line();
+  const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
   if (!field("ZN").empty()) {
-    run.EndSection();
-    run.AddLine(Msg("msgCS", "System Współrzędnych"));
-    run.AddItem("msgCSZG", "System", field("ZG"));
-    run.AddItem("msgCSZN", "Strefa", field("ZN"));
-    if (!field("DN").empty()) run.AddItem("msgCSDN", "Odniesienie", field("DN"));
+    ReportWriter& out = ctx_.Out();
+    ctx_.layout.EndSection();
+    out.Heading(Msg("msgCS", "System Współrzędnych"));
+    out.Item(Msg("msgCSZG", "System"), field("ZG"));
+    out.Item(Msg("msgCSZN", "Strefa"), field("ZN"));
+    if (!field("DN").empty()) out.Item(Msg("msgCSDN", "Odniesienie"), field("DN"));
   }
-  run.job.lastCsLine = run.Line;
+  lastCsLine_.assign(line);
 }
 
 }  // namespace pelmorant

@@ -1,34 +1,45 @@
-// The lists written after the record loop: averaged points, the control list
-// and the coordinate list.
+// The lists written after the record loop: averaged repeated measurements,
+// the control list against catalogue coordinates, and the coordinate list.
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
-#include "core/text.h"
-#include "report/gps_raw_report.h"
+#include "report/run_context.h"
 
 namespace pelmorant {
 
-class ReportRun;
+// Groups of repeated measurements, one after another in `members`; group g
+// is members[starts[g]] to members[starts[g + 1] - 1].
+struct RepeatedGroups {
+  std::vector<std::size_t> members;
+  std::vector<std::size_t> starts{0};
 
-// Groups of repeated measurements, in list order. Each entry S that no
-// earlier group took starts a group; every later free entry within `radiusM`
-// of S joins it (members are compared with S only). The distance is 3D when
-// `useHeight` is set and both entries have a height, else 2D. A group lists
-// S first, then its members in list order; groups of one entry are included.
-// Candidates are found through a grid of cells, so the work grows with the
-// number of entries, not its square.
-std::vector<std::vector<std::size_t>> GroupRepeatedMeasurements(
-    const std::vector<tsppoint>& points, double radiusM, bool useHeight);
+  std::size_t Count() const { return starts.size() - 1; }
+  std::span<const std::size_t> Group(std::size_t g) const {
+    return std::span(members).subspan(starts[g], starts[g + 1] - starts[g]);
+  }
+};
 
-// Averages repeated measurements, rewrites MeasuredPoints and writes the
-// list of averaged coordinates.
-void WriteAveragedPoints(ReportRun& run);
-// Compares control shots (name + suffix) with the known points and writes
-// the control measurement list.
-void WriteControlList(ReportRun& run);
-// The coordinate list: an empty line, the header row and one row per point.
-StringList CoordinateList(const ReportRun& run);
+// Each point S that no earlier group took starts a group; every later free
+// point within `radiusM` of S joins it (members are compared with S only).
+// The distance is 3D when `useHeight` is set and both points have a height,
+// else 2D. A group lists S first, then its members in list order; groups of
+// one point are included. Candidates are found through cells at least as
+// wide as the radius, sorted once, so the work grows with the number of
+// points whatever the radius.
+RepeatedGroups GroupRepeatedMeasurements(std::span<const MeasuredPoint> points, double radiusM,
+                                         bool useHeight);
+
+// Averages repeated measurements, replaces the measured points by the
+// averaged ones and writes the list of averaged coordinates.
+void WriteAveragedPoints(RunContext& ctx);
+// Compares control shots (name + suffix) with the points of known
+// coordinates, the attached coordinate file loaded first, and writes the
+// control measurement list.
+void WriteControlList(RunContext& ctx, const std::string& attachedCoordFile);
+// The coordinate list: an empty line, the header row and a row per point.
+void WriteCoordinateList(RunContext& ctx);
 
 }  // namespace pelmorant

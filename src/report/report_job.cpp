@@ -1,6 +1,8 @@
 #include "report/report_job.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <system_error>
@@ -9,6 +11,7 @@
 #include "raw/measurement_file.h"
 #include "report/environment.h"
 #include "report/gps_raw_report.h"
+#include "report/report_writer.h"
 
 namespace pelmorant {
 namespace {
@@ -69,64 +72,125 @@ void RefuseOutputOverInput(const fs::path& output, const ReportRequest& request,
   }
 }
 
-void WriteReport(const ReportOutput& output, const StringList& lines, std::string& text) {
-  std::string body;
-  for (const auto& line : lines) {
-    body += line;
-    body += output.lineBreak;
-  }
-  body = Encode(body, output.encoding);
-  if (!output.file.empty()) {
+// The sink of the report file: the temporary file of the whole-or-nothing
+// write.
+class AtomicFileSink : public ByteSink {
+ public:
+  explicit AtomicFileSink(const fs::path& file) : file_(file) {}
+  void Write(std::string_view bytes) override {
     try {
-      WriteFileReplacing(output.file, body);
-    } catch (const std::exception& e) {
-      Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+      file_.Write(bytes);
+    } catch (const std::runtime_error& e) {
+      throw WriteError(e.what());
     }
-  } else if (output.toStandardOutput) {
-    if (std::fwrite(body.data(), 1, body.size(), stdout) != body.size() || std::fflush(stdout) != 0)
-      Fail(ReportErrorKind::kCannotWriteOutput, "Cannot write the report to standard output");
-  } else {
-    text = std::move(body);
   }
-}
+  void Commit() { file_.Commit(); }
+
+ private:
+  AtomicFileWriter file_;
+};
+
+// A report kept in an unnamed temporary file until it is complete.
+class SpoolSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override {
+    try {
+      spool_.Write(bytes);
+    } catch (const std::runtime_error& e) {
+      throw WriteError(e.what());
+    }
+  }
+  void CopyTo(ByteSink& sink) {
+    spool_.Read(0, spool_.Size(), [&sink](std::string_view bytes) { sink.Write(bytes); });
+  }
+
+ private:
+  SpoolFile spool_;
+};
 
 void Run(const ReportRequest& request, const ReportEnvironment& environment,
          ReportOutcome& outcome) {
   std::shared_ptr<const ReportInput> input = request.input;
   if (!input)
     input = std::make_shared<const ReportInput>(ReportInput::Read(request.inputFile, environment));
-  const std::string name =
-      request.input ? input->File().string() : request.inputFile.string();
+  const std::string name = request.input ? input->File().string() : request.inputFile.string();
+  const ReportOutput& output = request.output;
 
-  if (!request.output.file.empty()) RefuseOutputOverInput(request.output.file, request, *input);
+  if (!output.file.empty()) RefuseOutputOverInput(output.file, request, *input);
   if (!request.attachedCoordFile.empty() && !fs::is_regular_file(request.attachedCoordFile))
     Fail(ReportErrorKind::kCannotReadInput,
          "Cannot read '" + request.attachedCoordFile.string() + "': no such coordinate file",
          request.attachedCoordFile);
 
   RecordingEnvironment recording(environment, outcome.notices);
-  TGpsRawReport report(request.options, recording);
+  TGpsRawReport report;
   report.RawLines = input->Lines();
   report.InputIsCsv = input->IsCsv();
   report.RawFileName = input->File().string();
   if (!request.attachedCoordFile.empty())
     report.AttachedCoordFile = Absolute(request.attachedCoordFile).string();
   report.LocFileName = request.localizationFile.string();
-  report.TemplateLines = request.templateLines;
+
+  // The report is streamed into its destination; a file is put in place
+  // only when the run is complete.
+  std::unique_ptr<AtomicFileSink> fileSink;
+  std::unique_ptr<SpoolSink> standardOutputSpool;
+  std::unique_ptr<ByteSink> sink;
+  if (!output.file.empty()) {
+    try {
+      fileSink = std::make_unique<AtomicFileSink>(output.file);
+    } catch (const std::runtime_error& e) {
+      Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+    }
+  } else if (output.toStandardOutput) {
+    // Standard output cannot take back what a failed run wrote: the report
+    // waits in a temporary file until it is complete.
+    try {
+      standardOutputSpool = std::make_unique<SpoolSink>();
+    } catch (const std::runtime_error& e) {
+      Fail(ReportErrorKind::kCannotWriteOutput, e.what());
+    }
+  } else {
+    sink = std::make_unique<StringSink>(outcome.text);
+  }
+  ByteSink& target = fileSink ? static_cast<ByteSink&>(*fileSink)
+                    : standardOutputSpool ? static_cast<ByteSink&>(*standardOutputSpool)
+                                          : *sink;
+  const bool inMemory = !fileSink && !output.toStandardOutput;
+  TextReportWriter writer(target, output.encoding, output.lineBreak, inMemory);
+
+  RunSummary summary;
   try {
-    report.GenerateReport();
+    summary = report.GenerateReport(request.options, request.templateLines, recording, writer);
   } catch (const RecordError& e) {
     Fail(ReportErrorKind::kDamagedInput,
          name + ", line " + std::to_string(e.LineNumber()) + ": " + e.what(), input->File(),
          e.LineNumber());
   } catch (const std::bad_alloc&) {
     throw;
+  } catch (const WriteError& e) {
+    Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
   } catch (const std::exception& e) {
     Fail(ReportErrorKind::kDamagedInput, name + ": " + e.what(), input->File());
   }
+  try {
+    if (fileSink) fileSink->Commit();
+  } catch (const std::runtime_error& e) {
+    Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+  }
+  if (standardOutputSpool) {
+    try {
+      StreamSink standardOutput(stdout, "standard output");
+      standardOutputSpool->CopyTo(standardOutput);
+    } catch (const std::runtime_error& e) {
+      Fail(ReportErrorKind::kCannotWriteOutput, e.what());
+    }
+    if (std::fflush(stdout) != 0)
+      Fail(ReportErrorKind::kCannotWriteOutput,
+           std::string("Cannot write the report to standard output: ") + std::strerror(errno));
+  }
   outcome.localizationFile = report.LocFileName;
-  outcome.pointCount = report.MeasuredPoints.size();
-  WriteReport(request.output, report.ReportLines, outcome.text);
+  outcome.pointCount = summary.pointCount;
 }
 
 }  // namespace
@@ -139,7 +203,10 @@ ReportInput ReportInput::Read(const fs::path& file, const ReportEnvironment& env
       [&environment](const std::string& message) { environment.Notify(message); },
       [&environment](DateTime utc) { return environment.UtcOffsetMinutesAt(utc); }};
   try {
-    input.lines_ = ReadMeasurementFile(file, conversion, input.isCsv_);
+    MeasurementFile read = ReadMeasurementFile(file, conversion);
+    input.isCsv_ = read.isCsv;
+    input.conversionFailure_ = std::move(read.conversionFailure);
+    input.lines_ = std::make_shared<const TextLines>(std::move(read.lines));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
@@ -152,7 +219,7 @@ ReportInput ReportInput::FromLines(StringList lines, fs::path file, bool isCsv) 
   ReportInput input;
   input.file_ = file.empty() ? fs::path() : Absolute(file);
   input.isCsv_ = isCsv;
-  input.lines_ = std::move(lines);
+  input.lines_ = std::make_shared<const TextLines>(TextLines::FromLines(lines));
   return input;
 }
 

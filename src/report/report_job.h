@@ -17,6 +17,7 @@
 
 #include "core/encoding.h"
 #include "core/text.h"
+#include "core/text_lines.h"
 #include "report/options.h"
 
 namespace pelmorant {
@@ -71,12 +72,16 @@ class ReportInput {
   // The measurement file, absolute; empty for lines without a file.
   const std::filesystem::path& File() const { return file_; }
   bool IsCsv() const { return isCsv_; }
-  const StringList& Lines() const { return lines_; }
+  const std::shared_ptr<const TextLines>& Lines() const { return lines_; }
+  // Why a job file was read as it is: its conversion failed (empty when it
+  // did not).
+  const std::string& ConversionFailure() const { return conversionFailure_; }
 
  private:
   std::filesystem::path file_;
   bool isCsv_ = false;
-  StringList lines_;
+  std::shared_ptr<const TextLines> lines_;
+  std::string conversionFailure_;
 };
 
 // Where the report goes.

@@ -1,18 +1,13 @@
 #include "report/report_run.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdio>
+#include <functional>
+#include <new>
 
 #include "core/datetime.h"
 #include "core/files.h"
-#include "core/numbers.h"
-#include "lang/lang.h"
 #include "raw/record.h"
 #include "report/environment.h"
-#include "report/equipment.h"
-#include "report/job_sections.h"
 #include "report/lists.h"
 #include "report/template_tags.h"
 #include "report/value_format.h"
@@ -28,337 +23,235 @@ bool TemplateContains(const StringList& lines, std::string_view tag) {
   return false;
 }
 
-// The dispatch order of record codes: the first row whose code matches and
-// whose condition holds takes the line. A row gated by an option falls
-// through when the option is off; no later row takes those codes, so the
-// line is then ignored.
-struct DispatchRow {
-  std::string_view code;
-  bool (*when)(const ReportRun&);
-  void (*handle)(ReportRun&);
-};
-
-bool Always(const ReportRun&) { return true; }
-void Ignore(ReportRun&) {}
-
-const std::array kDispatch = std::to_array<DispatchRow>({
-    {"JB", Always, HandleJob},
-    {"ES", [](const ReportRun& r) { return r.opt.CheckBoxES; }, HandleEllipsoid},
-    {"PJ", [](const ReportRun& r) { return r.Line != r.job.lastPjLine && r.opt.CheckBoxPJ; },
-     HandleProjection},
-    {"DT", [](const ReportRun& r) { return r.Line != r.job.lastDtLine && r.opt.CheckBoxDT; },
-     HandleDatumTransformation},
-    {"HA", [](const ReportRun& r) { return r.Line != r.job.lastHaLine && r.opt.CheckBoxHA; },
-     HandleHorizontalAdjustment},
-    {"VA", [](const ReportRun& r) { return r.Line != r.job.lastVaLine && r.opt.CheckBoxVA; },
-     HandleVerticalAdjustment},
-    {"CS", [](const ReportRun& r) { return r.Line != r.job.lastCsLine && r.opt.CheckBoxCS; },
-     HandleCoordinateSystem},
-    {"EE", Always, Ignore},
-    {"EP", Always, [](ReportRun& r) { r.ParseRecordFields(r.Line); }},
-    {"RX", Always, HandleRawAntennaHeight},
-    {"EQ", [](const ReportRun& r) { return r.opt.CheckBoxEQ; }, HandleEquipment},
-    {"AH", Always, HandleAntennaHeight},
-    {"LS", Always,
-     [](ReportRun& r) {
-       if (!RecordField(r.Line, "HI").empty())
-         HandleInstrumentHeights(r);
-       else
-         HandleRodHeight(r);
-     }},
-    {"OC", Always, HandleStationSetup},
-    {"BK", Always, HandleBacksight},
-    {"SS", Always, HandleSideShot},
-    {"BL", Always,
-     [](ReportRun& r) {
-       r.DefaultRmsH = r.GetRecordField(r.Line, "HP");
-       r.DefaultRmsV = r.GetRecordField(r.Line, "VP");
-     }},
-    {"OF", Always, HandleOffset},
-    {"GP", Always, Ignore},
-    {"SP", Always, HandleStoredPoint},
-    {"DE", Always, HandleKnownPoint},
-    {"GS", Always, HandleGnssPoint},
-    {"GK", [](const ReportRun& r) { return !r.flags.conversion; }, HandleGnssPoint},
-    {"CT", Always, HandleControlPoint},
-    {"RP", Always, HandleControlMeasurement},
-    {"GR", Always, HandleAdjustedCoordinates},
-    {"AP", Always, HandleAdjustedCoordinates},
-    {"GQ", Always, [](ReportRun& r) { r.ParseQualityRecord(r.Line); }},
-    {"CV", Always, [](ReportRun& r) { r.rec.RecSatCount = r.GetRecordField(r.Line, "SV"); }},
-    {"BP", Always, HandleBasePoint},
-    {"RG", Always, HandleReceiverSettings},
-    {"--", Always,
-     [](ReportRun& r) {
-       HandleComment(r);
-       HandleComputationComment(r);
-     }},
-});
+// A line of fewer than four characters is not a record.
+bool TooShort(std::string_view line) {
+  return line.size() < 4 || (line.size() < 16 && CharCount(line) < 4);
+}
 
 }  // namespace
 
-ReportRun::ReportRun(TGpsRawReport& r) : report(r), opt(r.Options()) {}
-
-void ReportRun::Execute() {
-  report.ReportLines.clear();
-  const auto& env = report.Environment();
-  ReportDate = FormatShortDate(env.Now());
-  FileDate.clear();
-  if (FileDates dates; !report.RawFileName.empty() && GetFileDates(report.RawFileName, dates))
-    FileDate = FormatShortDate(dates.written);
-
-  StringList templateLines = report.TemplateLines;
-  if (!TemplateContains(templateLines, "$RAPORT") && !TemplateContains(templateLines, "$REPORT") &&
-      !TemplateContains(templateLines, "$WYKAZ_WSP") &&
-      !TemplateContains(templateLines, "$COORD_LIST"))
-    templateLines.push_back("$REPORT");
-
-  if (!TemplateContains(templateLines, "$REPORT") && !TemplateContains(templateLines, "$RAPORT")) {
-    // Only a coordinate-list tag: the body runs once on its own, filling the
-    // point lists, and its text is dropped.
-    StringList withBody = templateLines;
-    withBody.push_back("$REPORT");
-    ReportRun inner(report);
-    inner.templateLines_ = std::move(withBody);
-    inner.RunTemplate();
-    report.ReportLines.clear();
-    equipment.correctionStream = inner.equipment.correctionStream;
-  }
-  templateLines_ = std::move(templateLines);
-  RunTemplate();
+TextMarkers TextMarkers::Of(std::string_view text) {
+  // A skipping search: the markers are long and the text is the whole file.
+  const auto has = [text](std::string_view marker) {
+    return std::search(text.begin(), text.end(),
+                       std::boyer_moore_horspool_searcher(marker.begin(), marker.end())) !=
+           text.end();
+  };
+  TextMarkers m;
+  m.fieldGenius = has("FieldGenius");
+  m.fieldGeniusVersion = m.fieldGenius && has("FieldGenius v");
+  m.surveyPro4 = has("wersja programu: 4.");
+  m.conversion = has(".Survey to .Raw ");
+  m.survceVersion = has("SurvCE Version ");
+  m.baseIdAtRover = has("Base ID read at rover: ");
+  return m;
 }
 
-void ReportRun::RunTemplate() {
-  for (const auto& line : templateLines_) {
-    if (IsBodyTag(line))
-      ReportBody();
-    else
-      AddLine(SubstituteTemplateLine(*this, line));
-  }
-  PostPass(*this);
-}
-
-void ReportRun::ReportBody() {
-  geo.SetSourceSystem("1992");
-  geo.SetTargetSystem("1992");
-  IsWgs84Datum = true;
-  ResetSideFiles(*this);
-  ReadSideFiles(*this);
-  DeletedPoints.clear();
-  if (!report.InputIsCsv) {
-    const auto& raw = report.RawLines;
-    for (std::size_t i = 0; i < raw.size(); ++i)
-      if (StartsWith(raw[i], "DP,PN"))
-        DeletedPoints.push_back({raw[i].substr(5), static_cast<int>(i)});
-  }
-
-  report.OffsetLines.clear();
-  report.MeasuredPoints.clear();
-  report.PointTable.Clear();
-  report.CtrlPointLines.clear();
-  GeoidSeparation = kNoValue;
-  report.GridSystemName.clear();
-  report.OpenTable = kNoTable;
-  ctrl = ControlState{};
-  flags = SourceFlags{};
-  ElevationMask = opt.EditDefElevationMaskAngle;
-  equipment.antennaHeight = "0";
-  equipment.noHeight = false;
-  norm = NormalizationState{};
-  base = BaseState{};
-  gnss = GnssState{};
-  station = StationState{};
-  comp = ComputationState{};
-
-  RecordLoop();
-
-  ReleaseSideFiles(*this);
-  DeletedPoints.clear();
-  if (opt.CheckBoxAvCoord) WriteAveragedPoints(*this);
-  if (opt.CheckBoxCtrlPtsCoord) WriteControlList(*this);
-}
-
-void ReportRun::RecordLoop() {
-  const auto& raw = report.RawLines;
-  const auto count = static_cast<long long>(raw.size());
-  LineIndex = -1;
-  ReprocessLine = false;
-  while (LineIndex < count - 1) {
-    if (!ReprocessLine) ++LineIndex;
-    PrevLine = std::move(Line);
-    Line = raw[static_cast<std::size_t>(LineIndex)];
-    if (LineIndex + 1 < count) NextLine = raw[static_cast<std::size_t>(LineIndex + 1)];
-    try {
-      NormalizeLine(*this);
-      if (CharCount(Line) < 4) continue;
-      PrevRecCode = std::move(RecCode);
-      RecCode = RecordCode(Line);
-      Dispatch();
-    } catch (const RecordError&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw RecordError(LineIndex + 1, e.what());
-    }
-  }
-}
-
-void ReportRun::Dispatch() {
-  for (const auto& row : kDispatch) {
-    if (row.code == RecCode && row.when(*this)) {
-      row.handle(*this);
-      return;
-    }
-  }
-}
-
-// --- Record fields ---
-
-std::string ReportRun::GetRecordField(std::string_view line, std::string_view code) const {
-  std::string value = GetTaggedValue(line, code);
+std::string_view FieldReader::operator()(std::string_view line, std::string_view code) const {
+  const std::string_view value = TaggedValueView(line, code);
   if (value.empty()) return value;
   if (code == "EL" && ParseNumber(value) < -999.0) return "0.00";
-  if (flags.fieldGenius && (code == "LN" || (code == "LA" && ParseNumber(value) > 0)))
-    return DegToPackedDms(ParseNumber(value));
+  if (flags_.fieldGenius) {
+    if (code == "LN") return longitude_ = DegToPackedDms(ParseNumber(value));
+    if (code == "LA" && ParseNumber(value) > 0) return latitude_ = DegToPackedDms(ParseNumber(value));
+  }
   return value;
 }
 
-void ReportRun::ParseRecordFields(std::string_view line) {
-  rec.RecTime = GetRecordField(line, "TM");
-  if (const auto dot = rec.RecTime.find('.'); dot != std::string::npos && dot > 0)
-    rec.RecTime.erase(dot);
-  rec.RecLat = GetRecordField(line, "LA");
-  rec.RecLon = GetRecordField(line, "LN");
-  rec.RecHeight = GetRecordField(line, "HT");
-  if (rec.RecHeight.empty()) rec.RecHeight = GetRecordField(line, "EL");
-  rec.RecRmsH = GetRecordField(line, "RH");
-  rec.RecRmsN = GetRecordField(line, "RN");
-  rec.RecRmsE = GetRecordField(line, "RE");
-  rec.RecRmsV = GetRecordField(line, "RV");
-  rec.RecCL = GetRecordField(line, "CL");
-  if (const std::string gm = GetRecordField(line, "GM"); !gm.empty()) {
-    long long code = 0;
-    const bool fixed = TryParseInt(Trim(gm), code) && (code == 4 || code == 10);
-    if (rec.RecMode.empty() || fixed) rec.RecMode = SolutionName(gm);
+ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const ReportOptions& options,
+                     const ReportEnvironment& environment, ReportWriter& writer)
+    : report_(report),
+      input_{lines, report.RawFileName, report.InputIsCsv},
+      markers_(TextMarkers::Of(lines.Text())),
+      cursor_(lines),
+      fields_(flags_),
+      layout_(writer, options),
+      points_{{}, report.PointTable, {}},
+      ctx_{options, environment, input_, markers_, cursor_, fields_, layout_, geo_, flags_, points_},
+      job_(ctx_, control_),
+      record_(ctx_, job_),
+      equipment_(ctx_),
+      base_(ctx_, record_, job_, normalizer_),
+      normalizer_(ctx_, record_, base_, equipment_),
+      side_(ctx_, report.LocFileName),
+      gnss_(ctx_, record_, base_, equipment_, job_, side_, normalizer_),
+      station_(ctx_, equipment_),
+      computations_(ctx_, record_, base_, equipment_, job_),
+      control_(ctx_, record_, job_, equipment_, normalizer_) {}
+
+RunSummary ReportRun::Execute(const StringList& templateLines) {
+  reportDate_ = FormatShortDate(ctx_.environment.Now());
+  fileDate_.clear();
+  if (FileDates dates; !input_.fileName.empty() && GetFileDates(input_.fileName, dates))
+    fileDate_ = FormatShortDate(dates.written);
+
+  // A template without any tag gets the report at its end.
+  StringList lines = templateLines;
+  if (!TemplateContains(lines, "$RAPORT") && !TemplateContains(lines, "$REPORT") &&
+      !TemplateContains(lines, "$WYKAZ_WSP") && !TemplateContains(lines, "$COORD_LIST"))
+    lines.push_back("$REPORT");
+
+  if (!TemplateContains(lines, "$REPORT") && !TemplateContains(lines, "$RAPORT")) {
+    // Only a coordinate-list tag: the body runs once on its own, filling the
+    // point lists, and its text is dropped.
+    StringList withBody = lines;
+    withBody.push_back("$REPORT");
+    DiscardingWriter discard;
+    ReportRun inner(report_, input_.lines, ctx_.options, ctx_.environment, discard);
+    inner.reportDate_ = reportDate_;
+    inner.fileDate_ = fileDate_;
+    inner.RunTemplate(withBody);
+    points_.measured = std::move(inner.points_.measured);
+    equipment_.SetCorrectionStream(inner.equipment_.CorrectionStream());
   }
-  if (rec.RecRmsH.empty() && !rec.RecRmsN.empty() && !rec.RecRmsE.empty()) {
-    const double n = ParseNumber(rec.RecRmsN), e = ParseNumber(rec.RecRmsE);
-    rec.RecRmsH = FloatToFixed(std::sqrt(e * e + n * n), 4);
+  RunTemplate(lines);
+  return RunSummary{points_.measured.size()};
+}
+
+void ReportRun::RunTemplate(const StringList& templateLines) {
+  ReportWriter& out = layout_.Out();
+  for (const auto& line : templateLines) {
+    if (IsBodyTag(line)) {
+      ReportBody();
+      continue;
+    }
+    std::string text =
+        SubstituteTemplateLine(line, reportDate_, fileDate_, ctx_.options.EditCtrlPtSuffix);
+    if (LateTagOf(text) == LateTag::kNone) {
+      out.Line(text);
+    } else {
+      lateLines_.push_back(std::move(text));
+      out.Placeholder(lateLines_.size() - 1);
+    }
   }
-  rec.RecDH = GetRecordField(line, "DH");
-  rec.RecDV = GetRecordField(line, "DV");
+  out.Finish([this](std::size_t id) { FillLateLine(id); });
 }
 
-void ReportRun::ParseQualityRecord(std::string_view line) {
-  rec.RecPdop = GetRecordField(line, "PD");
-  rec.RecSatCount = GetRecordField(line, "SV");
-  rec.RecReadings = GetRecordField(line, "NE");
-  const std::string week = GetRecordField(line, "WE");
-  if (week.empty()) return;
-  // GPS time: weeks and seconds since 6 January 1980, no leap seconds.
-  const DateTime gmt = EncodeDate(1980, 1, 6) + ParseNumber(week) * 7 +
-                       ParseNumber(GetRecordField(line, "ES")) / 86400.0;
-  const DateTime local = UtcToLocal(gmt, report.Environment().UtcOffsetMinutesAt(gmt));
-  rec.RecTime = FormatLongTime(local);
-  const DateParts d = DecodeDateTime(local);
-  char date[16];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", d.day, d.month, d.year);
-  rec.RecDate = date;
-  WriteDateLine(*this, rec.RecDate);
+void ReportRun::FillLateLine(std::size_t id) {
+  const std::string& line = lateLines_[id];
+  const std::string& stream = equipment_.CorrectionStream();
+  switch (LateTagOf(line)) {
+    case LateTag::kCorrectionSource: WriteCorrectionSource(layout_.Out(), stream); break;
+    case LateTag::kCoordinateList: WriteCoordinateList(ctx_); break;
+    case LateTag::kRtKind: layout_.Out().Line(WithRtKind(line, stream)); break;
+    case LateTag::kNone: break;
+  }
 }
 
-// --- Output ---
+void ReportRun::ReportBody() {
+  geo_.SetSourceSystem("1992");
+  geo_.SetTargetSystem("1992");
+  job_.StartBody();
+  side_.StartBody();
+  gnss_.StartBody();
 
-void ReportRun::AddLine(std::string text) { report.ReportLines.push_back(std::move(text)); }
+  points_.measured.clear();
+  points_.known.Clear();
+  points_.gridSystemName.clear();
+  layout_.SetOpenTable(kNoTable);
+  flags_ = SourceFlags{};
+  control_.StartBody();
+  normalizer_.StartBody();
+  equipment_.StartBody();
+  base_.StartBody();
+  station_.StartBody();
 
-void ReportRun::EndSection() {
-  if (!report.ReportLines.empty()) AddLine({});
-  report.OpenTable = kNoTable;
+  RecordLoop();
+
+  side_.EndBody();
+  if (ctx_.options.CheckBoxAvCoord) WriteAveragedPoints(ctx_);
+  if (ctx_.options.CheckBoxCtrlPtsCoord) WriteControlList(ctx_, report_.AttachedCoordFile);
 }
 
-void ReportRun::CloseTable() {
-  if (report.OpenTable == kNoTable) return;
-  report.OpenTable = kNoTable;
-  AddLine(TableEnd());
+void ReportRun::RecordLoop() {
+  cursor_.Reset();
+  while (cursor_.Advance()) {
+    try {
+      normalizer_.Normalize();
+      const std::string_view line = cursor_.Line();
+      if (TooShort(line)) continue;
+      ctx_.prevRecordKey = ctx_.recordKey;
+      ctx_.recordKey = RecordKey(RecordCodeView(line));
+      Dispatch();
+    } catch (const RecordError&) {
+      throw;
+    } catch (const WriteError&) {
+      throw;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw RecordError(cursor_.Index() + 1, e.what());
+    }
+  }
 }
 
-bool ReportRun::OpenTableOf(int kind, std::string_view title, std::string_view headerCells) {
-  if (report.OpenTable == kind) return false;
-  EndSection();
-  report.OpenTable = kind;
-  AddLine(Bold(std::string(title)));
-  AddLine(TableStart() + Row(std::string(headerCells)));
-  return true;
-}
-
-std::string ReportRun::Cell(std::string_view text, int width) {
-  if (width == 0) return std::string(text);
-  const int inner = std::abs(width) - 1;
-  return PadText(text, width > 0 ? inner : -inner) + " ";
-}
-
-void ReportRun::AddItem(std::string_view key, std::string_view caption, std::string_view value) {
-  AddLine(" " + Msg(key, caption) + ": " + std::string(value));
-}
-
-void ReportRun::AddTitle(std::string_view key, std::string_view caption, std::string_view value) {
-  AddLine(Msg(key, caption) + ": " + std::string(value));
-}
-
-// --- Column groups ---
-
-int ReportRun::DecimalsXY() const { return std::clamp(opt.SpinEditPrecXY, 1, 3); }
-int ReportRun::DecimalsH() const { return std::clamp(opt.SpinEditPrecH, 1, 3); }
-int ReportRun::DecimalsBL() const { return std::clamp(opt.SpinEditPrecBL, 1, 9); }
-
-std::string ReportRun::HeaderBLH() const {
-  return Cell("B", DecimalsBL() + 5) + Cell("L", DecimalsBL() + 5) + Cell("H", DecimalsH() + 6);
-}
-
-std::string ReportRun::CellsBLH(std::string_view lat, std::string_view lon,
-                                std::string_view height) const {
-  auto angle = [&](std::string_view text) {
-    return text.empty() ? std::string() : FloatToFixed(ParsePackedDegrees(text), DecimalsBL());
-  };
-  return Cell(angle(lat), DecimalsBL() + 5) + Cell(angle(lon), DecimalsBL() + 5) +
-         Cell(FormatNumberText(height, 0, DecimalsH()), DecimalsH() + 6);
-}
-
-std::string ReportRun::HeaderXYZ() const {
-  const int w = DecimalsXY() + 10;
-  return Cell("X", w) + Cell("Y", w) + Cell("Z", w);
-}
-
-std::string ReportRun::CellsXYZ(double x, double y, double z) const {
-  const int w = DecimalsXY() + 10, d = DecimalsXY();
-  return Cell(FloatToFixed(x, d), w) + Cell(FloatToFixed(y, d), w) + Cell(FloatToFixed(z, d), w);
-}
-
-std::string ReportRun::HeaderDXYZ() const {
-  const int w = DecimalsXY() + 8;
-  return Cell("dX", w) + Cell("dY", w) + Cell("dZ", w);
-}
-
-std::string ReportRun::CellsDXYZ(double dx, double dy, double dz) const {
-  const int w = DecimalsXY() + 8, d = DecimalsXY();
-  return Cell(FloatToFixed(dx, d), w) + Cell(FloatToFixed(dy, d), w) + Cell(FloatToFixed(dz, d), w);
-}
-
-std::string ReportRun::HeaderXYH() const {
-  return Cell("x", DecimalsXY() + 10) + Cell("y", DecimalsXY() + 10) + Cell("h", DecimalsH() + 6);
-}
-
-std::string ReportRun::CellsXYH(std::string_view x, std::string_view y, std::string_view h) const {
-  return Cell(FormatNumberText(x, 0, DecimalsXY()), DecimalsXY() + 10) +
-         Cell(FormatNumberText(y, 0, DecimalsXY()), DecimalsXY() + 10) +
-         Cell(FormatNumberText(h, 0, DecimalsH()), DecimalsH() + 6);
-}
-
-std::string ReportRun::HeaderAccuracy() const {
-  return opt.RadioButtonRMS ? Cell("Rms2D", 7) + Cell("Rms1D", 7) : Cell("mp", 7) + Cell("mh", 7);
-}
-
-std::string ReportRun::HeaderQuality() const {
-  return Cell("E", 4) + Cell("Sat", 4) + Cell("PDOP", 5) + HeaderAccuracy();
+// The records in the dispatch order. A record gated by an option is ignored
+// while the option is off; no other record takes its code.
+void ReportRun::Dispatch() {
+  const ReportOptions& opt = ctx_.options;
+  const std::string_view line = cursor_.Line();
+  switch (ctx_.recordKey) {
+    case RecordKey("JB"): job_.OnJob(); break;
+    case RecordKey("ES"):
+      if (opt.CheckBoxES) job_.OnEllipsoid();
+      break;
+    case RecordKey("PJ"):
+      if (job_.IsNewProjection(line) && opt.CheckBoxPJ) job_.OnProjection();
+      break;
+    case RecordKey("DT"):
+      if (job_.IsNewDatum(line) && opt.CheckBoxDT) job_.OnDatumTransformation();
+      break;
+    case RecordKey("HA"):
+      if (job_.IsNewHorizontalAdjustment(line) && opt.CheckBoxHA) job_.OnHorizontalAdjustment();
+      break;
+    case RecordKey("VA"):
+      if (job_.IsNewVerticalAdjustment(line) && opt.CheckBoxVA) job_.OnVerticalAdjustment();
+      break;
+    case RecordKey("CS"):
+      if (job_.IsNewCoordinateSystem(line) && opt.CheckBoxCS) job_.OnCoordinateSystem();
+      break;
+    case RecordKey("EE"): break;
+    case RecordKey("EP"): record_.ParseRecordFields(line); break;
+    case RecordKey("RX"): equipment_.OnRawAntennaHeight(); break;
+    case RecordKey("EQ"):
+      if (opt.CheckBoxEQ) equipment_.OnReceiver();
+      break;
+    case RecordKey("AH"): equipment_.OnAntennaHeight(); break;
+    case RecordKey("LS"):
+      if (!RecordFieldView(line, "HI").empty())
+        station_.OnInstrumentHeights();
+      else
+        equipment_.OnRodHeight();
+      break;
+    case RecordKey("OC"): station_.OnStationSetup(); break;
+    case RecordKey("BK"): station_.OnBacksight(); break;
+    case RecordKey("SS"): station_.OnSideShot(); break;
+    case RecordKey("BL"):
+      record_.DefaultRmsH.assign(fields_(line, "HP"));
+      record_.DefaultRmsV.assign(fields_(line, "VP"));
+      break;
+    case RecordKey("OF"): computations_.OnOffset(); break;
+    case RecordKey("GP"): break;
+    case RecordKey("SP"): computations_.OnStoredPoint(); break;
+    case RecordKey("DE"): computations_.OnKnownPoint(); break;
+    case RecordKey("GS"): gnss_.OnStoreRecord(); break;
+    case RecordKey("GK"):
+      if (!flags_.conversion) gnss_.OnStoreRecord();
+      break;
+    case RecordKey("CT"): control_.OnControlPoint(); break;
+    case RecordKey("RP"): control_.OnControlMeasurement(); break;
+    case RecordKey("GR"):
+    case RecordKey("AP"): control_.OnAdjustedCoordinates(); break;
+    case RecordKey("GQ"): record_.ParseQualityRecord(line); break;
+    case RecordKey("CV"): record_.rec.RecSatCount.assign(fields_(line, "SV")); break;
+    case RecordKey("BP"): base_.OnBasePoint(); break;
+    case RecordKey("RG"): base_.OnReceiverSettings(); break;
+    case RecordKey("--"):
+      equipment_.OnComment();
+      computations_.OnComment();
+      break;
+    default: break;
+  }
 }
 
 }  // namespace pelmorant

@@ -13,7 +13,7 @@
 #include "lang/lang.h"
 #include "points/crd_file.h"
 #include "report/environment.h"
-#include "report/report_run.h"
+#include "report/run_context.h"
 
 namespace pelmorant {
 namespace {
@@ -41,11 +41,14 @@ double FieldNumber(const std::vector<std::string>& fields, std::size_t n) {
   return ParseNumber(Field(fields, n));
 }
 
+}  // namespace
+
 // Loads the .crd records in file order. A file cut inside its header or a
 // record is malformed and ends the run.
-void LoadCrd(SideFileState& side, const std::string& path) {
+void SideFiles::LoadCrd(const std::string& path) {
   const PointReadReport read = ReadCrdFile(path, [&](const CrdRecord& r, std::size_t) {
-    side.AddCoordinate({r.name10, r.x, r.y, r.h});
+    firstByName_.try_emplace(r.name10, coordinates_.size());
+    coordinates_.push_back({r.name10, r.x, r.y, r.h});
   });
   if (read.Complete()) return;
   // "the file ends 12 bytes into the 66-byte CRD record 3" and the like.
@@ -54,6 +57,8 @@ void LoadCrd(SideFileState& side, const std::string& path) {
     why += " (at byte " + std::to_string(read.stopOffset) + ")";
   throw std::runtime_error("Cannot read the coordinate file '" + path + "': " + why);
 }
+
+namespace {
 
 // The value of `name` in the .inf file: lines "name=value", the name
 // compared without regard to case and blanks around it.
@@ -149,23 +154,29 @@ class LocReader {
 
 std::string Residual(double value) { return FloatToFixed(value, 3); }
 
-void WriteLocalizationReport(ReportRun& run, const StringList& sysLines, const std::string& locFile) {
-  const SideFileState& side = run.side;
-  const auto& opt = run.opt;
+}  // namespace
+
+void SideFiles::WriteLocalizationReport(const StringList& sysLines, const std::string& locFile) {
+  const auto& opt = ctx_.options;
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
   const bool blh = opt.RadioButtonCoGeo;
   const bool xyz = opt.RadioButtonCoCar || opt.RadioButtonCoCarD;
   const std::string notApplicable = Msg("msgNotAppl", "n.d.");
 
-  run.AddLine(Msg("msgLocReport",
-                  "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
-  std::string header =
-      ReportRun::Cell(Msg("msgNr", "Nr"), 13) + ReportRun::Cell(Msg("msgType", "Typ"), 5);
-  if (blh) header += run.HeaderBLH();
-  if (xyz) header += run.HeaderXYZ();
+  out.Title(Msg("msgLocReport",
+                "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
+  out.TableStart();
+  out.RowStart();
+  out.Cell(Msg("msgNr", "Nr"), 13);
+  out.Cell(Msg("msgType", "Typ"), 5);
+  if (blh) cols.HeaderBLH(out);
+  if (xyz) cols.HeaderXYZ(out);
   // The x/y/h header follows the precision of the cells below it.
-  header += run.HeaderXYH() + ReportRun::Cell(Msg("msgHdev", "o.poz."), 8) +
-            ReportRun::Cell(Msg("msgVdev", "o.pion."), 0);
-  run.AddLine(ReportRun::Row(std::move(header)));
+  cols.HeaderXYH(out);
+  out.Cell(Msg("msgHdev", "o.poz."), 8);
+  out.Cell(Msg("msgVdev", "o.pion."), 0);
+  out.RowEnd();
 
   LocReader loc(ReadTextLines(PathOf(locFile)));
   for (const auto& sysLine : sysLines) {
@@ -173,87 +184,86 @@ void WriteLocalizationReport(ReportRun& run, const StringList& sysLines, const s
     const LocPoint p = loc.NextPoint();
     const char* type = p.useHorizontal == "Yes" ? (p.useVertical == "Yes" ? "3D" : "2D") : "1D";
 
-    std::string row = ReportRun::Cell(Field(f, 11), 13) + ReportRun::Cell(type, 5);
+    out.RowStart();
+    out.Cell(Field(f, 11), 13);
+    out.Cell(type, 5);
     const bool hasPosition = !p.lat.empty() && !p.lon.empty();
     if (blh) {
-      const int d = run.DecimalsBL();
-      auto angle = [&](const std::string& v) {
-        return v.empty() ? std::string() : FloatToFixed(ParseNumber(v), d);
-      };
-      row += ReportRun::Cell(angle(p.lat), d + 5) + ReportRun::Cell(angle(p.lon), d + 5) +
-             ReportRun::Cell(p.height.empty() ? std::string()
-                                               : FloatToFixed(ParseNumber(p.height), run.DecimalsH()),
-                             run.DecimalsH() + 6);
+      const int d = cols.DecimalsBL();
+      for (const std::string* angle : {&p.lat, &p.lon})
+        out.Cell(angle->empty() ? std::string() : FloatToFixed(ParseNumber(*angle), d), d + 5);
+      out.Cell(p.height.empty() ? std::string() : FloatToFixed(ParseNumber(p.height), cols.DecimalsH()),
+               cols.DecimalsH() + 6);
     }
     if (xyz) {
       if (hasPosition) {
-        const Cartesian c = run.geo.GeodeticToCartesian(ParseNumber(p.lat), ParseNumber(p.lon),
-                                                        ParseNumber(p.height));
-        row += run.CellsXYZ(c.x, c.y, c.z);
+        const Cartesian c = ctx_.geo.GeodeticToCartesian(ParseNumber(p.lat), ParseNumber(p.lon),
+                                                         ParseNumber(p.height));
+        cols.CellsXYZ(out, c.x, c.y, c.z);
       } else {
-        const int w = run.DecimalsXY() + 10;
-        row += ReportRun::Cell("", w) + ReportRun::Cell("", w) + ReportRun::Cell("", w);
+        cols.EmptyXYZ(out);
       }
     }
-    row += run.CellsXYH(Field(f, 5), Field(f, 4), Field(f, 6));
+    cols.CellsXYH(out, Field(f, 5), Field(f, 4), Field(f, 6));
 
     std::string horizontal = notApplicable;
-    if (side.horizontalCount > 1 && side.similarity.Ok && Field(f, 9) == "Y") {
-      const PlanePoint t = ApplySimilarity(side.similarity, FieldNumber(f, 2), FieldNumber(f, 1));
+    if (horizontalCount_ > 1 && similarity_.Ok && Field(f, 9) == "Y") {
+      const PlanePoint t = ApplySimilarity(similarity_, FieldNumber(f, 2), FieldNumber(f, 1));
       horizontal = Residual(std::hypot(FieldNumber(f, 4) - t.y, FieldNumber(f, 5) - t.x));
     }
-    row += ReportRun::Cell(horizontal, 8);
+    out.Cell(horizontal, 8);
 
     std::string vertical = notApplicable;
-    if (side.verticalCount > 2 && side.planeOk && Field(f, 10) == "Y") {
-      const double modelled = side.p1 * FieldNumber(f, 5) + side.p2 * FieldNumber(f, 4) - side.p3;
+    if (verticalCount_ > 2 && planeOk_ && Field(f, 10) == "Y") {
+      const double modelled = p1_ * FieldNumber(f, 5) + p2_ * FieldNumber(f, 4) - p3_;
       vertical = Residual(modelled - (FieldNumber(f, 6) - FieldNumber(f, 3)));
     }
-    row += ReportRun::Cell(vertical, 0);
-    run.AddLine(ReportRun::Row(std::move(row)));
+    out.Cell(vertical, 0);
+    out.RowEnd();
   }
 }
 
-void ReadLocalization(ReportRun& run, const std::string& sysFile, const std::string& infFile) {
-  SideFileState& side = run.side;
+void SideFiles::ReadLocalization(const std::string& sysFile, const std::string& infFile) {
   const StringList sysLines = ReadTextLines(PathOf(sysFile));
 
+  std::vector<SimilarityPoint> fitPoints;
   std::vector<VerticalPoint> vertical;
   for (const auto& line : sysLines) {
     const auto f = SysFields(line);
     if (Field(f, 9) == "Y") {
-      ++side.horizontalCount;
+      ++horizontalCount_;
       SimilarityPoint p;
       p.X1 = FieldNumber(f, 2);
       p.Y1 = FieldNumber(f, 1);
       p.X2 = FieldNumber(f, 5);
       p.Y2 = FieldNumber(f, 4);
-      side.fitPoints.push_back(p);
+      fitPoints.push_back(p);
     }
     if (Field(f, 10) == "Y") {
-      ++side.verticalCount;
+      ++verticalCount_;
       vertical.push_back({FieldNumber(f, 5), FieldNumber(f, 4), FieldNumber(f, 6) - FieldNumber(f, 3)});
     }
   }
-  if (side.horizontalCount > 1) side.similarity = FitSimilarity(side.fitPoints);
-  if (side.verticalCount > 2) side.planeOk = FitInclinedPlane(vertical, side.p1, side.p2, side.p3);
-  if (side.horizontalCount == 0 && side.verticalCount == 0) return;
+  if (horizontalCount_ > 1) similarity_ = FitSimilarity(fitPoints);
+  if (verticalCount_ > 2) planeOk_ = FitInclinedPlane(vertical, p1_, p2_, p3_);
+  if (horizontalCount_ == 0 && verticalCount_ == 0) return;
 
   const fs::path sysFolder = PathOf(sysFile).parent_path();
   if (IsFile(infFile)) {
     const std::string named = InfValue(ReadTextLines(PathOf(infFile)), "loc_name_rtk");
     if (!named.empty() && !FileNamePart(named).empty()) {
       const std::string candidate = Utf8(sysFolder / PathOf(FileNamePart(named)));
-      if (IsFile(candidate)) run.report.LocFileName = candidate;
+      if (IsFile(candidate)) locFileName_ = candidate;
     }
   }
-  if (!IsFile(run.report.LocFileName)) {
-    const std::string chosen = run.report.Environment().AskLocalizationFile(Utf8(sysFolder));
-    if (!chosen.empty()) run.report.LocFileName = chosen;
+  if (!IsFile(locFileName_)) {
+    const std::string chosen = ctx_.environment.AskLocalizationFile(Utf8(sysFolder));
+    if (!chosen.empty()) locFileName_ = chosen;
   }
-  if (IsFile(run.report.LocFileName)) WriteLocalizationReport(run, sysLines, run.report.LocFileName);
+  if (IsFile(locFileName_)) WriteLocalizationReport(sysLines, locFileName_);
 }
 
+namespace {
 }  // namespace
 
 std::vector<std::string> SysFields(std::string_view line) {
@@ -300,39 +310,38 @@ bool FitInclinedPlane(const std::vector<VerticalPoint>& points, double& p1, doub
   return true;
 }
 
-void ResetSideFiles(ReportRun& run) {
-  run.side.crdLoaded = false;
-  run.side.ClearCoordinates();
-  run.side.horizontalCount = 0;
-  run.side.verticalCount = 0;
-  run.side.fitPoints.clear();
-  run.side.similarity = SimilarityResult{};
-  run.side.p1 = run.side.p2 = run.side.p3 = 0;
-  run.side.planeOk = false;
-}
-
-void ReadSideFiles(ReportRun& run) {
-  ResetSideFiles(run);
-  TGpsRawReport& report = run.report;
-  // Side files are found beside the RAW file; lines without a file have none.
-  if (report.RawFileName.empty()) return;
-  const std::string base = StripExtension(report.RawFileName);
-  if (report.LocFileName.empty()) report.LocFileName = base + ".loc";
+void SideFiles::StartBody() {
+  EndBody();
+  horizontalCount_ = verticalCount_ = 0;
+  similarity_ = SimilarityResult{};
+  p1_ = p2_ = p3_ = 0;
+  planeOk_ = false;
+  // Side files are found beside the measurement file; lines without a file
+  // have none.
+  const RunInput& input = ctx_.input;
+  if (input.fileName.empty()) return;
+  const std::string base = StripExtension(input.fileName);
+  if (locFileName_.empty()) locFileName_ = base + ".loc";
 
   const std::string crdFile = base + ".crd";
-  if (!report.InputIsCsv && run.opt.CheckBoxUseCRD && IsFile(crdFile)) {
-    LoadCrd(run.side, crdFile);
-    run.side.crdLoaded = true;
+  if (!input.isCsv && ctx_.options.CheckBoxUseCRD && IsFile(crdFile)) {
+    LoadCrd(crdFile);
+    crdLoaded_ = true;
   }
-
   const std::string sysFile = base + ".sys";
-  if (run.opt.CheckBoxUseLOC && IsFile(sysFile)) ReadLocalization(run, sysFile, base + ".inf");
+  if (ctx_.options.CheckBoxUseLOC && IsFile(sysFile)) ReadLocalization(sysFile, base + ".inf");
 }
 
-void ReleaseSideFiles(ReportRun& run) {
-  run.side.ClearCoordinates();
-  run.side.crdLoaded = false;
-  run.side.fitPoints.clear();
+void SideFiles::EndBody() {
+  coordinates_.clear();
+  firstByName_.clear();
+  crdLoaded_ = false;
+}
+
+const SideFileCoordinate* SideFiles::FindCoordinate(std::string_view name) const {
+  if (!crdLoaded_) return nullptr;
+  const auto it = firstByName_.find(name);
+  return it == firstByName_.end() ? nullptr : &coordinates_[it->second];
 }
 
 }  // namespace pelmorant

@@ -2,16 +2,18 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/text.h"
 #include "geodesy/similarity.h"
 
 namespace pelmorant {
 
-class ReportRun;
+struct RunContext;
 
 // One result coordinate of the .crd side file.
 struct SideFileCoordinate {
@@ -21,39 +23,49 @@ struct SideFileCoordinate {
   double h = 0;  // height, metres
 };
 
-struct SideFileState {
-  // The .crd file was loaded (CheckBoxUseCRD and the file exists).
-  bool crdLoaded = false;
+// The side files of one report body: the result coordinates of the .crd
+// file, and the localization report of the .sys, .inf and .loc files.
+class SideFiles {
+ public:
+  // `locFileName` is the localization file remembered between runs.
+  SideFiles(RunContext& ctx, std::string& locFileName) : ctx_(ctx), locFileName_(locFileName) {}
 
-  // Records are kept in load order; add them with AddCoordinate.
-  void AddCoordinate(SideFileCoordinate record) {
-    firstByName_.try_emplace(record.name, coordinates_.size());
-    coordinates_.push_back(std::move(record));
-  }
-  void ClearCoordinates() {
-    coordinates_.clear();
-    firstByName_.clear();
-  }
-  const std::vector<SideFileCoordinate>& Coordinates() const { return coordinates_; }
-  // The first loaded record named exactly `name`; nullptr when there is none.
-  const SideFileCoordinate* FindCoordinate(const std::string& name) const {
-    const auto it = firstByName_.find(name);
-    return it == firstByName_.end() ? nullptr : &coordinates_[it->second];
-  }
+  // Reads the side files beside the measurement file and writes the
+  // localization report. A side file that exists but cannot be read, or a
+  // .crd file cut inside a record, ends the run: std::runtime_error naming
+  // the file.
+  void StartBody();
+  // Releases what the body read.
+  void EndBody();
 
- // Localization fits of the .sys file.
-  int horizontalCount = 0;  // points used horizontally (field 9 is "Y")
-  int verticalCount = 0;    // points used vertically (field 10 is "Y")
-  std::vector<SimilarityPoint> fitPoints;  // the horizontal points, in file order
-  SimilarityResult similarity;             // Ok only when the fit succeeded
-  // Inclined plane of the height differences: second-set height minus
-  // first-set height = p1·x + p2·y − p3 in the second set's coordinates.
-  double p1 = 0, p2 = 0, p3 = 0;
-  bool planeOk = false;  // false unless the plane was fitted (a singular system gives none)
+  // The first result coordinate named exactly `name`; nullptr when there is
+  // none or the .crd file is not used.
+  const SideFileCoordinate* FindCoordinate(std::string_view name) const;
 
  private:
-  std::vector<SideFileCoordinate> coordinates_;
-  std::unordered_map<std::string, std::size_t> firstByName_;
+  void LoadCrd(const std::string& path);
+  void ReadLocalization(const std::string& sysFile, const std::string& infFile);
+  void WriteLocalizationReport(const StringList& sysLines, const std::string& locFile);
+
+  RunContext& ctx_;
+  std::string& locFileName_;
+
+  bool crdLoaded_ = false;  // CheckBoxUseCRD and the file exists
+  std::vector<SideFileCoordinate> coordinates_;  // in file order
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> firstByName_;
+
+  // Localization fits of the .sys file.
+  int horizontalCount_ = 0;  // points used horizontally (field 9 is "Y")
+  int verticalCount_ = 0;    // points used vertically (field 10 is "Y")
+  SimilarityResult similarity_;  // Ok only when the fit succeeded
+  // Inclined plane of the height differences: second-set height minus
+  // first-set height = p1·x + p2·y − p3 in the second set's coordinates.
+  double p1_ = 0, p2_ = 0, p3_ = 0;
+  bool planeOk_ = false;  // false unless the plane was fitted
 };
 
 // One line of the .sys file as its fields: commas separate, blanks stay
@@ -69,13 +81,5 @@ struct VerticalPoint {
   double dh = 0;  // second-set height minus first-set height, metres
 };
 bool FitInclinedPlane(const std::vector<VerticalPoint>& points, double& p1, double& p2, double& p3);
-
-void ResetSideFiles(ReportRun& run);
-// Reads the side files beside the RAW file and writes the localization
-// report. A side file that exists but cannot be read, or a .crd file cut
-// inside a record, ends the run: std::runtime_error naming the file.
-void ReadSideFiles(ReportRun& run);
-// Releases what the report body read.
-void ReleaseSideFiles(ReportRun& run);
 
 }  // namespace pelmorant

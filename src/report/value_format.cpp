@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "core/datetime.h"
@@ -88,6 +89,24 @@ std::string SolutionName(std::string_view gmText) {
     case 10: return "Fix";
     default: return "Unk.";
   }
+}
+
+std::string ShortModeName(std::string mode) {
+  if (mode == "RTK X")
+    mode = "RTK-X";
+  else if (mode == "StarFire Dual GNSS" || mode == "StarFire Dual")
+    mode = "SFdual";
+  else if (mode == "RTK Fixed")
+    mode = "Fix";
+  if (mode.find("FIXED") != std::string::npos) ReplaceAll(mode, "FIXED", "Fix");
+  return mode;
+}
+
+std::string FormatDayMonthYear(double dateTime) {
+  const DateParts d = DecodeDateTime(dateTime);
+  char date[32];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", d.day, d.month, d.year);
+  return date;
 }
 
 bool IsNetworkStream(std::string_view name) {

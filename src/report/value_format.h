@@ -19,6 +19,11 @@ double ParseDmsText(std::string_view text);
 std::string SolutionName(std::string_view gmText);
 // True for a network correction stream (_VRS, VRS_, _MAC, MAC_; case-sensitive).
 bool IsNetworkStream(std::string_view streamName);
+// The mode names of the field programs brought to the report's short forms
+// ("RTK Fixed" -> "Fix", "FIXED RTK" -> "Fix RTK", ...).
+std::string ShortModeName(std::string mode);
+// A date as dd-mm-yyyy.
+std::string FormatDayMonthYear(double dateTime);
 // Number text rounded to `decimals` and written with a point, then padded to
 // `width` (PadText); an empty text stays empty.
 std::string FormatNumberText(std::string_view text, int width, int decimals);

@@ -1,0 +1,70 @@
+#include "report/record_fields.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/datetime.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "report/environment.h"
+#include "report/job_sections.h"
+#include "report/run_context.h"
+#include "report/value_format.h"
+
+namespace pelmorant {
+
+void CurrentRecord::Clear() {
+  for (std::string* field : {&RecTime, &RecLat, &RecLon, &RecHeight, &RecRmsH, &RecRmsN, &RecRmsE,
+                             &RecRmsV, &RecCL, &RecMode, &RecDH, &RecDV, &RecPdop, &RecSatCount,
+                             &RecReadings, &RecDate})
+    field->clear();
+}
+
+void RecordFields::ParseRecordFields(std::string_view line) {
+  const FieldReader& field = ctx_.fields;
+  rec.RecTime.assign(field(line, "TM"));
+  if (const auto dot = rec.RecTime.find('.'); dot != std::string::npos && dot > 0)
+    rec.RecTime.erase(dot);
+  rec.RecLat.assign(field(line, "LA"));
+  rec.RecLon.assign(field(line, "LN"));
+  rec.RecHeight.assign(field(line, "HT"));
+  if (rec.RecHeight.empty()) rec.RecHeight.assign(field(line, "EL"));
+  rec.RecRmsH.assign(field(line, "RH"));
+  rec.RecRmsN.assign(field(line, "RN"));
+  rec.RecRmsE.assign(field(line, "RE"));
+  rec.RecRmsV.assign(field(line, "RV"));
+  rec.RecCL.assign(field(line, "CL"));
+  if (const std::string_view gm = field(line, "GM"); !gm.empty()) {
+    long long code = 0;
+    const bool fixed = TryParseInt(TrimView(gm), code) && (code == 4 || code == 10);
+    if (rec.RecMode.empty() || fixed) rec.RecMode = SolutionName(gm);
+  }
+  CompleteHorizontalError();
+  rec.RecDH.assign(field(line, "DH"));
+  rec.RecDV.assign(field(line, "DV"));
+}
+
+void RecordFields::CompleteHorizontalError() {
+  if (rec.RecRmsH.empty() && !rec.RecRmsN.empty() && !rec.RecRmsE.empty()) {
+    const double n = ParseNumber(rec.RecRmsN), e = ParseNumber(rec.RecRmsE);
+    rec.RecRmsH.assign(Fixed(std::sqrt(e * e + n * n), 4));
+  }
+}
+
+void RecordFields::ParseQualityRecord(std::string_view line) {
+  const FieldReader& field = ctx_.fields;
+  rec.RecPdop.assign(field(line, "PD"));
+  rec.RecSatCount.assign(field(line, "SV"));
+  rec.RecReadings.assign(field(line, "NE"));
+  const std::string_view week = field(line, "WE");
+  if (week.empty()) return;
+  // GPS time: weeks and seconds since 6 January 1980, no leap seconds.
+  const DateTime gmt =
+      EncodeDate(1980, 1, 6) + ParseNumber(week) * 7 + ParseNumber(field(line, "ES")) / 86400.0;
+  const DateTime local = UtcToLocal(gmt, ctx_.environment.UtcOffsetMinutesAt(gmt));
+  rec.RecTime = FormatLongTime(local);
+  rec.RecDate = FormatDayMonthYear(local);
+  job_.WriteDateLine(rec.RecDate);
+}
+
+}  // namespace pelmorant
