@@ -101,18 +101,38 @@ DateTime FromUnixSeconds(double seconds) { return kUnixEpochDays + seconds / kSe
 
 double ToUnixSeconds(DateTime t) { return (t - kUnixEpochDays) * kSecondsPerDay; }
 
+namespace {
+
+// Three numbers of at least two, two and `lastWidth` digits with the
+// separator between them, as "%02d<sep>%02d<sep>%0<lastWidth>d" writes them.
+std::string ThreeNumbers(int a, int b, int c, char separator, int lastWidth) {
+  const auto fits = [](int v, int width) { return v >= 0 && v < (width == 2 ? 100 : 10000); };
+  if (!fits(a, 2) || !fits(b, 2) || !fits(c, lastWidth)) {
+    char buffer[48];
+    const char format[] = {'%', '0', '2', 'd', separator, '%', '0', '2', 'd', separator, '%', '0',
+                           static_cast<char>('0' + lastWidth), 'd', '\0'};
+    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    return buffer;
+  }
+  std::string text(6 + static_cast<std::size_t>(lastWidth), separator);
+  text[0] = static_cast<char>('0' + a / 10);
+  text[1] = static_cast<char>('0' + a % 10);
+  text[3] = static_cast<char>('0' + b / 10);
+  text[4] = static_cast<char>('0' + b % 10);
+  for (int i = lastWidth - 1, v = c; i >= 0; --i, v /= 10) text[6 + static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+  return text;
+}
+
+}  // namespace
+
 std::string FormatShortDate(DateTime t) {
   const DateParts p = DecodeDateTime(t);
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", p.day, p.month, p.year);
-  return buffer;
+  return ThreeNumbers(p.day, p.month, p.year, '.', 4);
 }
 
 std::string FormatLongTime(DateTime t) {
   const DateParts p = DecodeDateTime(t);
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", p.hour, p.minute, p.second);
-  return buffer;
+  return ThreeNumbers(p.hour, p.minute, p.second, ':', 2);
 }
 
 bool ParseTimeOfDay(std::string_view text, DateTime& out) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -130,17 +131,41 @@ void DropNegativeZero(std::string& s) {
 
 double ParseNumber(std::string_view text) {
   // Most numbers of a file are already plain: an optional minus, digits and
-  // at most one point. They are read where they stand.
+  // at most one point. They are read where they stand, short ones (15
+  // significant digits, 22 decimals) as their digits over a power of ten:
+  // both exact in a double, one division gives the correctly rounded value.
   {
-    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    bool plain = i < text.size(), point = false;
-    for (; i < text.size() && plain; ++i) {
-      if (text[i] == '.' && !point)
-        point = true;
-      else if (!IsDigit(text[i]))
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int significant = 0, decimals = -1, count = 0;
+    bool plain = true;
+    for (; p < end; ++p) {
+      const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+      if (d < 10) {
+        ++count;
+        if (decimals >= 0) ++decimals;
+        if (digits != 0 || d != 0) {
+          ++significant;
+          digits = digits * 10 + d;
+        }
+      } else if (*p == '.' && decimals < 0) {
+        decimals = 0;
+      } else {
         plain = false;
+        break;
+      }
     }
-    if (plain) {
+    if (plain && count > 0) {
+      if (significant <= 15 && decimals <= 22) {
+        const double value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+        return negative ? -value : value;
+      }
       double value = 0;
       return ReadStrictDecimal(text, value) ? value : 0.0;
     }
@@ -241,6 +266,49 @@ std::size_t FormatFixed(double x, int n, char* out) {
   const std::string text = FloatToFixedPlain(RoundToDigits(x, -n), n);
   std::copy(text.begin(), text.end(), out);
   return text.size();
+}
+
+std::size_t FormatNumberFixed(std::string_view text, int n, char* out) {
+  // A plain number whose digits beyond the n-th decimal are all zeros is
+  // exactly representable to n decimals: its digits are the result. The
+  // integer part must be written as FloatToFixed writes it (no leading
+  // zeros), and the digits kept few enough to be exact in a double.
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  const std::size_t intStart = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  const std::size_t intDigits = i - intStart;
+  bool plain = n >= 0 && n <= 15 && intDigits > 0 && intDigits + static_cast<std::size_t>(n) <= 15 &&
+               (intDigits == 1 || text[intStart] != '0');
+  std::size_t fracStart = i, fracDigits = 0;
+  if (plain && i < text.size()) {
+    if (text[i] != '.') {
+      plain = false;
+    } else {
+      fracStart = ++i;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+      fracDigits = i - fracStart;
+      plain = i == text.size();
+      for (std::size_t k = static_cast<std::size_t>(n); plain && k < fracDigits; ++k)
+        plain = text[fracStart + k] == '0';
+    }
+  }
+  if (!plain) return FormatFixed(ParseNumber(text), n, out);
+  std::size_t size = 0;
+  bool nonZero = false;
+  for (std::size_t k = intStart; k < intStart + intDigits; ++k) nonZero |= text[k] != '0';
+  for (std::size_t k = 0; k < fracDigits && k < static_cast<std::size_t>(n); ++k)
+    nonZero |= text[fracStart + k] != '0';
+  if (negative && nonZero) out[size++] = '-';
+  text.copy(out + size, intDigits, intStart);
+  size += intDigits;
+  if (n > 0) {
+    out[size++] = '.';
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
+      out[size++] = k < fracDigits ? text[fracStart + k] : '0';
+  }
+  return size;
 }
 
 std::string FloatToFixed(double x, int n) {

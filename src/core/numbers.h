@@ -49,6 +49,10 @@ class Fixed {
   char text_[kFixedCapacity];
   std::size_t size_;
 };
+// FloatToFixed(ParseNumber(text), n) written into `out` (room for
+// kFixedCapacity characters); returns the number of characters. A plain
+// number that needs no rounding is copied digit by digit.
+std::size_t FormatNumberFixed(std::string_view text, int n, char* out);
 // The same without the rounding step.
 std::string FloatToFixedPlain(double x, int n);
 // Decimal degrees as packed D.MMSSsssssssss (nine decimals of a second).

@@ -3,7 +3,12 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelmorant {
 
@@ -274,11 +279,18 @@ std::string PadText(std::string_view text, int width) {
 }
 
 std::size_t CharCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (const char c : utf8) {
-    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++count;
+  // Every byte but the continuation bytes (10xxxxxx) starts a character;
+  // those are counted eight at a time.
+  std::size_t continuations = 0, i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, utf8.data() + i, 8);
+    continuations += static_cast<std::size_t>(
+        std::popcount(word & ~(word << 1) & 0x8080808080808080ull));
   }
-  return count;
+  for (; i < utf8.size(); ++i)
+    if (IsUtf8Continuation(static_cast<unsigned char>(utf8[i]))) ++continuations;
+  return utf8.size() - continuations;
 }
 
 std::string CharPrefix(std::string_view utf8, std::size_t count) {
@@ -319,12 +331,84 @@ std::string ToLowerAscii(std::string_view text) {
   return out;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b) {
+  const std::size_t n = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i)
+    if (text[i] == a || text[i] == b) return i;
+  return n;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
+unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles) {
+  const std::size_t count = std::min<std::size_t>(needles.size(), 32);
+  unsigned found = 0;
+  const unsigned all = count == 32 ? ~0u : (1u << count) - 1;
+  const std::size_t n = text.size();
+  // Each needle is looked for where a pair of its bytes stands, the pair
+  // that is rarest in the text's first 64 KiB; those places are found
+  // sixteen at a time and the needle is compared there in full.
+  std::size_t frequency[256] = {};
+  for (const char c : text.substr(0, 1 << 16)) ++frequency[static_cast<unsigned char>(c)];
+  std::size_t offset[32] = {};
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view needle = needles[k];
+    if (needle.size() < 2) {
+      // A needle of one byte or none is found the plain way.
+      if (text.find(needle) != std::string_view::npos) found |= 1u << k;
+      continue;
+    }
+    std::size_t best = ~std::size_t{0};
+    for (std::size_t j = 0; j + 1 < needle.size(); ++j) {
+      const std::size_t score = frequency[static_cast<unsigned char>(needle[j])] *
+                                frequency[static_cast<unsigned char>(needle[j + 1])];
+      if (score < best) {
+        best = score;
+        offset[k] = j;
+      }
+    }
+  }
+  const auto candidate = [&](std::size_t pair, std::size_t k) {
+    if (pair < offset[k]) return;
+    const std::size_t start = pair - offset[k];
+    if (text.compare(start, needles[k].size(), needles[k]) == 0) found |= 1u << k;
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  __m128i firsts[32], seconds[32];
+  for (std::size_t k = 0; k < count; ++k) {
+    if (needles[k].size() < 2) continue;
+    firsts[k] = _mm_set1_epi8(needles[k][offset[k]]);
+    seconds[k] = _mm_set1_epi8(needles[k][offset[k] + 1]);
+  }
+  for (; i + 17 <= n && found != all; i += 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    for (std::size_t k = 0; k < count; ++k) {
+      if (found & (1u << k)) continue;
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(first, firsts[k]), _mm_cmpeq_epi8(second, seconds[k]))));
+      while (mask != 0 && !(found & (1u << k))) {
+        candidate(i + static_cast<std::size_t>(__builtin_ctz(mask)), k);
+        mask &= mask - 1;
+      }
+    }
+  }
+#endif
+  for (; i + 1 < n && found != all; ++i)
+    for (std::size_t k = 0; k < count; ++k)
+      if (!(found & (1u << k)) && needles[k].size() >= 2 && text[i] == needles[k][offset[k]] &&
+          text[i + 1] == needles[k][offset[k] + 1])
+        candidate(i, k);
+  return found;
 }
 
 }  // namespace pelmorant

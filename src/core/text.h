@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,21 @@ std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
-bool StartsWith(std::string_view text, std::string_view prefix);
-bool Contains(std::string_view text, std::string_view part);
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+inline bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+// More than `count` characters: a quick answer for all but short texts.
+inline bool HasMoreCharsThan(std::string_view utf8, std::size_t count) {
+  return utf8.size() > 4 * count || CharCount(utf8) > count;
+}
+// The first position at or after `from` that holds byte `a` or byte `b`;
+// the size of the text when none does.
+std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b);
+// Which of (at most 32) texts occur in `text`: bit k for needles[k]. One
+// pass over the text, however many needles.
+unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles);
 
 }  // namespace pelmorant

@@ -102,31 +102,36 @@ TextLines TextLines::FromLines(const StringList& lines) {
 }
 
 void TextLines::Adopt(Bytes owned, std::size_t size, std::size_t capacity) {
-  const std::string_view raw(owned.get(), size);
-  if (!IsValidUtf8(raw)) {
+  data_ = std::move(owned);
+  size_ = size;
+  // The line breaks are found in the same pass that tells whether the text
+  // is plain ASCII, which needs no further check to be taken as UTF-8. A
+  // byte-order mark (UTF-8 text only) is not part of the first line.
+  begin_ = Text().substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
+  if (Index() && !IsValidUtf8(Text())) {
+    const std::string_view raw = Text();
     const std::size_t decoded = Cp1250ToUtf8Size(raw);
     if (decoded > kLargestText) throw std::runtime_error("the text is larger than 4 GiB");
     if (decoded > capacity) {
-      char* grown = static_cast<char*>(std::realloc(owned.get(), decoded));
+      char* grown = static_cast<char*>(std::realloc(data_.get(), decoded));
       if (grown == nullptr) throw std::bad_alloc();
-      owned.release();
-      owned.reset(grown);
+      data_.release();
+      data_.reset(grown);
     }
-    std::memmove(owned.get() + (decoded - size), owned.get(), size);
-    Cp1250ToUtf8InPlace(owned.get(), decoded, size);
-    size = decoded;
+    std::memmove(data_.get() + (decoded - size), data_.get(), size);
+    Cp1250ToUtf8InPlace(data_.get(), decoded, size);
+    size_ = decoded;
+    begin_ = 0;
+    Index();
   }
-  data_ = std::move(owned);
-  size_ = size;
-  begin_ = Text().substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
-  Index();
 }
 
-void TextLines::Index() {
+bool TextLines::Index() {
   starts_.clear();
   const char* text = data_.get();
   std::size_t i = begin_;
-  if (i >= size_) return;
+  unsigned char high = 0;  // the high bits of every byte seen, or-ed
+  if (i >= size_) return false;
   starts_.reserve(size_ / 32 + 1);
   starts_.push_back(static_cast<std::uint32_t>(i));
   // A line break is LF, CR LF or a CR alone; the next line starts after it.
@@ -138,8 +143,10 @@ void TextLines::Index() {
   };
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  __m128i highBits = _mm_setzero_si128();
   while (i + 16 <= size_) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    highBits = _mm_or_si128(highBits, chunk);
     unsigned mask = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
     if (mask == 0) {
@@ -147,36 +154,23 @@ void TextLines::Index() {
       continue;
     }
     const std::size_t base = i;
-    std::size_t resume = base + 16;
     while (mask != 0) {
       const std::size_t at = base + static_cast<std::size_t>(__builtin_ctz(mask));
       mask &= mask - 1;
       if (at < i) continue;  // the LF of a CR LF already taken
       i = lineBreakAt(at);
     }
-    i = std::max(i, resume);
-    // A CR LF split across two chunks: the LF was consumed with its CR.
+    // A CR LF split across two chunks: the LF was taken with its CR.
+    i = std::max(i, base + 16);
   }
+  if (_mm_movemask_epi8(highBits) != 0) high = 0x80;
 #endif
-  while (i < size_) {
-    if (text[i] == '\n' || text[i] == '\r')
-      i = lineBreakAt(i);
-    else
-      ++i;
+  for (; i < size_; ++i) {
+    high |= static_cast<unsigned char>(text[i]);
+    if (text[i] == '\n' || text[i] == '\r') i = lineBreakAt(i) - 1;
   }
-}
-
-std::string_view TextLines::operator[](std::size_t i) const {
-  const std::size_t start = starts_[i];
-  std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : size_;
-  const char* text = data_.get();
-  if (end > start && text[end - 1] == '\n') {
-    --end;
-    if (end > start && text[end - 1] == '\r') --end;
-  } else if (end > start && text[end - 1] == '\r') {
-    --end;
-  }
-  return {text + start, end - start};
+  // Bytes skipped over by a CR LF at a chunk's end were LFs: ASCII.
+  return (high & 0x80) != 0;
 }
 
 }  // namespace pelmorant

@@ -34,7 +34,19 @@ class TextLines {
 
   std::size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
-  std::string_view operator[](std::size_t i) const;
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t start = starts_[i];
+    std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : size_;
+    const char* text = data_.get();
+    // Less the line break that ends the line: LF, CR LF or CR.
+    if (end > start && text[end - 1] == '\n') {
+      --end;
+      if (end > start && text[end - 1] == '\r') --end;
+    } else if (end > start && text[end - 1] == '\r') {
+      --end;
+    }
+    return {text + start, end - start};
+  }
   // The whole decoded text.
   std::string_view Text() const { return {data_.get(), size_}; }
 
@@ -49,7 +61,8 @@ class TextLines {
   // Takes `size` bytes at data (room for `capacity`) and decodes them in
   // place when they are not UTF-8, then indexes the lines.
   void Adopt(Bytes data, std::size_t size, std::size_t capacity);
-  void Index();
+  // Finds the line starts; true when the text holds a byte above ASCII.
+  bool Index();
 
   Bytes data_;
   std::size_t size_ = 0;

@@ -70,11 +70,9 @@ std::string_view BaseStations::BaseIdReadAtRover() {
   const RecordCursor& cursor = ctx_.cursor;
   if (!s_.baseIdLinesFound) {
     s_.baseIdLinesFound = true;
-    if (ctx_.markers.baseIdAtRover) {
-      for (std::size_t i = 0; i < cursor.Count(); ++i) {
-        const auto at = cursor.Raw(i).find(kBaseIdText);
-        if (at != std::string_view::npos && at > 0) s_.baseIdLines.push_back(i);
-      }
+    for (std::size_t i = 0; i < cursor.Count(); ++i) {
+      const auto at = cursor.Raw(i).find(kBaseIdText);
+      if (at != std::string_view::npos && at > 0) s_.baseIdLines.push_back(i);
     }
   }
   const auto next = std::upper_bound(s_.baseIdLines.begin(), s_.baseIdLines.end(),

@@ -166,9 +166,7 @@ void Equipment::RtkMethod(std::string_view line) {
 }
 
 void Equipment::Software(std::string_view line) {
-  const TextMarkers& markers = ctx_.markers;
-  if ((markers.survceVersion && Contains(line, "SurvCE Version ")) ||
-      (markers.fieldGeniusVersion && Contains(line, "FieldGenius v")) ||
+  if (Contains(line, "SurvCE Version ") || Contains(line, "FieldGenius v") ||
       StartsWith(line, "--FAST Survey Version"))
     softwareName_.assign(line.substr(2));
   else if (StartsWith(line, "--wersja programu: "))

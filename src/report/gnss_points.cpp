@@ -33,13 +33,6 @@ std::string_view FirstWord(std::string_view text) {
   return trimmed.substr(0, trimmed.find(' '));
 }
 
-// The first word after `marker`; empty when the marker does not occur.
-std::string_view WordAfter(std::string_view line, std::string_view marker) {
-  const auto at = line.find(marker);
-  if (at == std::string_view::npos) return {};
-  return FirstWord(line.substr(at + marker.size()));
-}
-
 // An error of 0 or none is kept as 1 mm, so that weights stay finite.
 double StoredError(const std::string& text) {
   const double value = ParseNumber(text);
@@ -107,7 +100,7 @@ int GnssPoints::MeasurementUtcOffset() const {
       d > 31 || !ParseTimeOfDay(rec.RecTime, t))
     return env.UtcOffsetMinutes();
   const DateTime local = EncodeDate(y, m, d) + t;
-  return env.UtcOffsetMinutesAt(LocalToUtc(local, env.UtcOffsetMinutesAt(local)));
+  return ctx_.zone.At(LocalToUtc(local, ctx_.zone.At(local)));
 }
 
 // ",GT,...,EWweek,ETmilliseconds": GPS time of the shot, shown as local time.
@@ -115,7 +108,7 @@ void GnssPoints::GpsTimeLine(std::string_view line) {
   constexpr DateTime kGpsEpoch = 29226;  // 6 January 1980, days from 30 December 1899
   const DateTime gps = kGpsEpoch + 7 * ParseNumber(ctx_.fields(line, "EW")) +
                        ParseNumber(ctx_.fields(line, "ET")) / 86400000.0;
-  const DateTime local = UtcToLocal(gps, ctx_.environment.UtcOffsetMinutesAt(gps));
+  const DateTime local = UtcToLocal(gps, ctx_.zone.At(gps));
   CurrentRecord& rec = record_.rec;
   rec.RecTime = FormatLongTime(local);
   rec.RecDate = FormatDayMonthYear(local);
@@ -135,8 +128,7 @@ void GnssPoints::VectorHeaderLine(std::string_view line) {
 // Any other statistics line, read as a list of "KEY:value" fields.
 void GnssPoints::StatisticsLine(std::string_view normalized) {
   using K = StatisticsKey;
-  StatisticsFields& fields = statisticsFields_;
-  fields.Read(normalized);
+  const StatisticsFields& fields = statisticsFields_;
   CurrentRecord& rec = record_.rec;
   const auto fillFirst = [&](std::string& target, std::initializer_list<K> keys) {
     for (const K key : keys)
@@ -152,15 +144,12 @@ void GnssPoints::StatisticsLine(std::string_view normalized) {
   fillFirst(rec.RecPdop, {K::kPdop});
   if (rec.RecTime.empty()) rec.RecTime.assign(TrimView(fields.Value(K::kTm)));
 
-  constexpr std::string_view kSatellites = "Number of Satellites Avg:";
-  if (normalized.find(kSatellites) != std::string_view::npos)
-    rec.RecSatCount.assign(WordAfter(normalized, kSatellites));
-  if (rec.RecMode.empty() && normalized.find("Fixed Readings") != std::string_view::npos)
-    rec.RecMode = "Fix";
-  if (normalized.find("Readings:") != std::string_view::npos) {
-    if (const std::string_view readings = WordAfter(normalized, "Readings:"); !readings.empty())
+  if (fields.HasSatellitesAverage()) rec.RecSatCount.assign(FirstWord(fields.AfterSatellitesAverage()));
+  if (rec.RecMode.empty() && fields.HasFixedReadings()) rec.RecMode = "Fix";
+  if (fields.HasReadings()) {
+    if (const std::string_view readings = FirstWord(fields.AfterReadings()); !readings.empty())
       rec.RecReadings.assign(readings);
-  } else if (normalized.find(" odczyt") != std::string_view::npos) {
+  } else if (fields.HasPolishReadings()) {
     // Polish wording: "12 odczytów".
     const std::size_t first = normalized.find_first_not_of(',');
     const std::string_view count = FirstWord(normalized.substr(first));
@@ -170,12 +159,13 @@ void GnssPoints::StatisticsLine(std::string_view normalized) {
 
 void GnssPoints::ScanStatistics() {
   const RecordCursor& cursor = ctx_.cursor;
-  std::string& line = statisticsLine_;
+  StatisticsFields& fields = statisticsFields_;
   for (std::size_t i = static_cast<std::size_t>(cursor.Index()) + 1; i < cursor.Count(); ++i) {
     const std::string_view raw = cursor.Raw(i);
     if (IsWrappedRecord(raw)) return;
-    NormalizeStatisticsLine(raw, line);
-    if (CharCount(line) <= 3) continue;
+    fields.Read(raw);
+    const std::string_view line = fields.Normalized();
+    if (!HasMoreCharsThan(line, 3)) continue;
     if (BeginsWithCode(line, "G0")) {
       VectorHeaderLine(line);
       continue;

@@ -81,8 +81,7 @@ class GnssPoints {
   };
   std::unordered_map<std::string_view, std::size_t, NameHash, std::equal_to<>> lastDeletion_;
   bool deletionsIndexed_ = false;
-  // Buffers of the statistics scan, kept to reuse their storage.
-  std::string statisticsLine_;
+  // The statistics line being read, kept to reuse its storage.
   StatisticsFields statisticsFields_;
 };
 

@@ -14,10 +14,12 @@ Columns::Columns(const ReportOptions& options)
       rmsColumns_(options.RadioButtonRMS) {}
 
 void Columns::NumberCell(ReportWriter& out, std::string_view text, int decimals, int width) {
-  if (text.empty())
+  if (text.empty()) {
     out.Cell({}, width);
-  else
-    out.Cell(Fixed(ParseNumber(text), decimals), width);
+    return;
+  }
+  char number[kFixedCapacity];
+  out.Cell(std::string_view(number, FormatNumberFixed(text, decimals, number)), width);
 }
 
 void Columns::HeaderBLH(ReportWriter& out) const {

@@ -30,6 +30,10 @@ std::vector<std::string_view> BlankWords(std::string_view text) {
 }
 
 bool CharAtIs(std::string_view text, std::size_t n, char c) {
+  // Within an ASCII beginning the n-th character is the n-th byte.
+  bool ascii = text.size() >= n;
+  for (std::size_t i = 0; ascii && i < n; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+  if (ascii) return text[n - 1] == c;
   std::size_t index = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -51,7 +55,7 @@ void LineNormalizer::StartBody() {
 void LineNormalizer::Normalize() {
   gridPointLine_ = false;
   statisticsBaseLine_ = false;
-  if (CharCount(ctx_.cursor.Line()) > 5) {
+  if (HasMoreCharsThan(ctx_.cursor.Line(), 5)) {
     UnwrapComment();
     OldGnssRecord();
     GridPointLine(ctx_.cursor.Line());

@@ -21,27 +21,27 @@ void CurrentRecord::Clear() {
 }
 
 void RecordFields::ParseRecordFields(std::string_view line) {
-  const FieldReader& field = ctx_.fields;
-  rec.RecTime.assign(field(line, "TM"));
+  const FieldReader::Record field(ctx_.fields, line);
+  rec.RecTime.assign(field("TM"));
   if (const auto dot = rec.RecTime.find('.'); dot != std::string::npos && dot > 0)
     rec.RecTime.erase(dot);
-  rec.RecLat.assign(field(line, "LA"));
-  rec.RecLon.assign(field(line, "LN"));
-  rec.RecHeight.assign(field(line, "HT"));
-  if (rec.RecHeight.empty()) rec.RecHeight.assign(field(line, "EL"));
-  rec.RecRmsH.assign(field(line, "RH"));
-  rec.RecRmsN.assign(field(line, "RN"));
-  rec.RecRmsE.assign(field(line, "RE"));
-  rec.RecRmsV.assign(field(line, "RV"));
-  rec.RecCL.assign(field(line, "CL"));
-  if (const std::string_view gm = field(line, "GM"); !gm.empty()) {
+  rec.RecLat.assign(field("LA"));
+  rec.RecLon.assign(field("LN"));
+  rec.RecHeight.assign(field("HT"));
+  if (rec.RecHeight.empty()) rec.RecHeight.assign(field("EL"));
+  rec.RecRmsH.assign(field("RH"));
+  rec.RecRmsN.assign(field("RN"));
+  rec.RecRmsE.assign(field("RE"));
+  rec.RecRmsV.assign(field("RV"));
+  rec.RecCL.assign(field("CL"));
+  if (const std::string_view gm = field("GM"); !gm.empty()) {
     long long code = 0;
     const bool fixed = TryParseInt(TrimView(gm), code) && (code == 4 || code == 10);
     if (rec.RecMode.empty() || fixed) rec.RecMode = SolutionName(gm);
   }
   CompleteHorizontalError();
-  rec.RecDH.assign(field(line, "DH"));
-  rec.RecDV.assign(field(line, "DV"));
+  rec.RecDH.assign(field("DH"));
+  rec.RecDV.assign(field("DV"));
 }
 
 void RecordFields::CompleteHorizontalError() {
@@ -61,7 +61,7 @@ void RecordFields::ParseQualityRecord(std::string_view line) {
   // GPS time: weeks and seconds since 6 January 1980, no leap seconds.
   const DateTime gmt =
       EncodeDate(1980, 1, 6) + ParseNumber(week) * 7 + ParseNumber(field(line, "ES")) / 86400.0;
-  const DateTime local = UtcToLocal(gmt, ctx_.environment.UtcOffsetMinutesAt(gmt));
+  const DateTime local = UtcToLocal(gmt, ctx_.zone.At(gmt));
   rec.RecTime = FormatLongTime(local);
   rec.RecDate = FormatDayMonthYear(local);
   job_.WriteDateLine(rec.RecDate);

@@ -1,6 +1,7 @@
 #include "report/report_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
 
@@ -24,31 +25,69 @@ bool TemplateContains(const StringList& lines, std::string_view tag) {
 }
 
 // A line of fewer than four characters is not a record.
-bool TooShort(std::string_view line) {
-  return line.size() < 4 || (line.size() < 16 && CharCount(line) < 4);
-}
+bool TooShort(std::string_view line) { return !HasMoreCharsThan(line, 3); }
 
 }  // namespace
 
 TextMarkers TextMarkers::Of(std::string_view text) {
-  // A skipping search: the markers are long and the text is the whole file.
-  const auto has = [text](std::string_view marker) {
-    return std::search(text.begin(), text.end(),
-                       std::boyer_moore_horspool_searcher(marker.begin(), marker.end())) !=
-           text.end();
-  };
+  constexpr std::string_view kMarkers[] = {"FieldGenius", "wersja programu: 4.",
+                                           ".Survey to .Raw "};
+  const unsigned found = FindNeedles(text, kMarkers);
   TextMarkers m;
-  m.fieldGenius = has("FieldGenius");
-  m.fieldGeniusVersion = m.fieldGenius && has("FieldGenius v");
-  m.surveyPro4 = has("wersja programu: 4.");
-  m.conversion = has(".Survey to .Raw ");
-  m.survceVersion = has("SurvCE Version ");
-  m.baseIdAtRover = has("Base ID read at rover: ");
+  m.fieldGenius = found & 1u;
+  m.surveyPro4 = found & 2u;
+  m.conversion = found & 4u;
   return m;
 }
 
+int ZoneOffsets::At(double utcDateTime) const {
+  const double quarters = std::floor(utcDateTime * 96);
+  if (!(quarters >= 0 && quarters < 1e15)) return environment_.UtcOffsetMinutesAt(utcDateTime);
+  const auto quarter = static_cast<long long>(quarters);
+  if (quarter != quarter_) {
+    offset_ = environment_.UtcOffsetMinutesAt(utcDateTime);
+    quarter_ = quarter;
+  }
+  return offset_;
+}
+
 std::string_view FieldReader::operator()(std::string_view line, std::string_view code) const {
-  const std::string_view value = TaggedValueView(line, code);
+  return Adjusted(TaggedValueView(line, code), code);
+}
+
+namespace {
+std::uint16_t CodeOf(std::string_view two) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(two[0]) << 8 |
+                                    static_cast<unsigned char>(two[1]));
+}
+}  // namespace
+
+FieldReader::Record::Record(const FieldReader& reader, std::string_view line)
+    : reader_(reader), line_(line) {
+  // Every comma starts a field; the first field with a code wins.
+  for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
+    const std::string_view field = line.substr(at + 1);
+    const std::size_t end = field.find(',');
+    // A field shorter than a code, or with a comma in it, has none.
+    if (field.size() < 2 || end < 2) continue;
+    if (count_ == kCapacity) {
+      complete_ = false;
+      break;
+    }
+    codes_[count_] = CodeOf(field);
+    values_[count_++] = field.substr(2, end == std::string_view::npos ? end : end - 2);
+  }
+}
+
+std::string_view FieldReader::Record::operator()(std::string_view code) const {
+  if (code.size() != 2) return reader_(line_, code);
+  const std::uint16_t key = CodeOf(code);
+  for (std::size_t i = 0; i < count_; ++i)
+    if (codes_[i] == key) return reader_.Adjusted(values_[i], code);
+  return complete_ ? std::string_view() : reader_(line_, code);
+}
+
+std::string_view FieldReader::Adjusted(std::string_view value, std::string_view code) const {
   if (value.empty()) return value;
   if (code == "EL" && ParseNumber(value) < -999.0) return "0.00";
   if (flags_.fieldGenius) {
@@ -63,11 +102,13 @@ ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const Report
     : report_(report),
       input_{lines, report.RawFileName, report.InputIsCsv},
       markers_(TextMarkers::Of(lines.Text())),
+      zone_(environment),
       cursor_(lines),
       fields_(flags_),
       layout_(writer, options),
       points_{{}, report.PointTable, {}},
-      ctx_{options, environment, input_, markers_, cursor_, fields_, layout_, geo_, flags_, points_},
+      ctx_{options, environment, input_, markers_, zone_, cursor_, fields_, layout_, geo_, flags_,
+           points_},
       job_(ctx_, control_),
       record_(ctx_, job_),
       equipment_(ctx_),

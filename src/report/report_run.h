@@ -42,6 +42,7 @@ class ReportRun {
   TGpsRawReport& report_;
   RunInput input_;
   TextMarkers markers_;
+  ZoneOffsets zone_;
   RecordCursor cursor_;
   SourceFlags flags_;
   FieldReader fields_;

@@ -29,16 +29,14 @@ struct SourceFlags {
   bool conversion = false;  // the file was converted from a .Survey job
 };
 
-// Texts that a few rules look for anywhere in a line, found once in the
-// whole file: a line can only hold them when the file does, so the lines of
-// a file without them are not searched one by one.
+// The markers of the program that wrote the file, which are looked for
+// anywhere in every line: found once in the whole file, as a line can only
+// hold them when the file does, so the lines of a file without them are not
+// searched one by one.
 struct TextMarkers {
-  bool fieldGenius = false;         // "FieldGenius"
-  bool surveyPro4 = false;          // "wersja programu: 4."
-  bool conversion = false;          // ".Survey to .Raw "
-  bool survceVersion = false;       // "SurvCE Version "
-  bool fieldGeniusVersion = false;  // "FieldGenius v"
-  bool baseIdAtRover = false;       // "Base ID read at rover: "
+  bool fieldGenius = false;  // "FieldGenius"
+  bool surveyPro4 = false;   // "wersja programu: 4."
+  bool conversion = false;   // ".Survey to .Raw "
 
   static TextMarkers Of(std::string_view text);
 };
@@ -54,9 +52,42 @@ class FieldReader {
   explicit FieldReader(const SourceFlags& flags) : flags_(flags) {}
   std::string_view operator()(std::string_view line, std::string_view code) const;
 
+  // Many fields of one record: its fields are found once, then read by
+  // their two-character codes without searching the line again.
+  class Record {
+   public:
+    Record(const FieldReader& reader, std::string_view line);
+    std::string_view operator()(std::string_view code) const;
+
+   private:
+    static constexpr std::size_t kCapacity = 24;
+    const FieldReader& reader_;
+    std::string_view line_;
+    std::uint16_t codes_[kCapacity];       // the first two characters of each field
+    std::string_view values_[kCapacity];   // the text after them
+    std::size_t count_ = 0;
+    bool complete_ = true;                 // every field of the line is indexed
+  };
+
  private:
+  std::string_view Adjusted(std::string_view value, std::string_view code) const;
+
   const SourceFlags& flags_;
   mutable std::string latitude_, longitude_;
+};
+
+// The time zone's offset (UTC minus local time, minutes) at moments given in
+// UTC, asked of the environment once per quarter of an hour: zones change
+// their offset only at such moments.
+class ZoneOffsets {
+ public:
+  explicit ZoneOffsets(const ReportEnvironment& environment) : environment_(environment) {}
+  int At(double utcDateTime) const;
+
+ private:
+  const ReportEnvironment& environment_;
+  mutable long long quarter_ = -1;  // the quarter of an hour cached, -1 none
+  mutable int offset_ = 0;
 };
 
 // One measured or computed point of the report, in file order: the
@@ -94,6 +125,7 @@ struct RunContext {
   const ReportEnvironment& environment;
   const RunInput& input;
   const TextMarkers& markers;
+  const ZoneOffsets& zone;
   RecordCursor& cursor;
   const FieldReader& fields;
   Layout& layout;

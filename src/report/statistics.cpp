@@ -1,5 +1,14 @@
 #include "report/statistics.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "core/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pelmorant {
 namespace {
 
@@ -7,111 +16,200 @@ namespace {
 constexpr std::string_view kAverageKeys[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
                                              "VSDV", "HSIG", "VSIG", "PDOP"};
 constexpr std::string_view kAverageTail = " Avg:";
+constexpr std::size_t kAverageLength = 2 + 4 + kAverageTail.size();
+
+std::uint32_t FourBytes(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
 // The key of a "--KEY Avg:" that begins at `at`, or an empty view.
 std::string_view AverageKeyAt(std::string_view line, std::size_t at) {
-  if (line.compare(at, 2, "--") != 0) return {};
-  const std::string_view rest = line.substr(at + 2);
-  if (rest.size() < 4 + kAverageTail.size() || rest.compare(4, kAverageTail.size(), kAverageTail) != 0)
+  if (line.size() < at + kAverageLength) return {};
+  const char* p = line.data() + at;
+  if (p[0] != '-' || p[1] != '-' || p[6] != ' ' || p[7] != 'A' || p[8] != 'v' || p[9] != 'g' ||
+      p[10] != ':')
     return {};
-  for (const std::string_view key : kAverageKeys)
-    if (rest.compare(0, 4, key) == 0) return key;
+  const std::uint32_t key = FourBytes(p + 2);
+  for (const std::string_view known : kAverageKeys)
+    if (FourBytes(known.data()) == key) return known;
   return {};
+}
+
+// The bytes the reading acts on, from `base` on and below base + 16, as
+// bits: a dash or comma of the normalization, or the 'N', 'R' and 'z' where
+// the phrases stand.
+unsigned SpecialBytes(std::string_view line, std::size_t base) {
+#if defined(__SSE2__)
+  if (base + 16 <= line.size()) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + base));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('-')),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8(','))),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('N')),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8('R')))),
+        _mm_cmpeq_epi8(chunk, _mm_set1_epi8('z')));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
+#endif
+  unsigned mask = 0;
+  for (std::size_t k = 0; k < 16 && base + k < line.size(); ++k) {
+    const char c = line[base + k];
+    if (c == '-' || c == ',' || c == 'N' || c == 'R' || c == 'z') mask |= 1u << k;
+  }
+  return mask;
 }
 
 }  // namespace
 
-void NormalizeStatisticsLine(std::string_view line, std::string& out) {
-  // 1. "--KEY Avg:" becomes "KEY:". The occurrences cannot overlap, and what
-  // replaces one never forms another, so one scan finds them all.
-  std::string averaged;
-  if (line.find(kAverageTail) != std::string_view::npos) {
-    averaged.reserve(line.size());
-    for (std::size_t i = 0; i < line.size();) {
-      if (const std::string_view key = AverageKeyAt(line, i); !key.empty()) {
-        averaged.append(key);
-        averaged.push_back(':');
-        i += 2 + key.size() + kAverageTail.size();
-      } else {
-        averaged.push_back(line[i++]);
-      }
-    }
-    line = averaged;
-  }
-  // 2. Every "--" (paired from the left) becomes a comma, blanks after a
-  // comma go, and a run of commas is one.
-  out.clear();
+// In one pass: "--KEY Avg:" becomes "KEY:", every other "--" (paired from the
+// left) a comma, blanks after a comma go and a run of commas is one; the text
+// between is copied as it stands. Where a field begins and where a phrase may
+// stand are noted on the way.
+//
+// This is the same as replacing every "--KEY Avg:" first and the dashes
+// after: those occurrences cannot overlap, what replaces one never forms
+// another, and a run of dashes before one keeps its last two for it, which
+// pairing from the left leaves when it looks one dash ahead.
+void StatisticsFields::Normalize(std::string_view line) {
   const std::size_t n = line.size();
-  for (std::size_t i = 0; i < n;) {
-    const char c = line[i];
-    if (c == '-' && i + 1 < n && line[i + 1] == '-') {
-      i += 2;
-    } else if (c == ',') {
-      i += 1;
-    } else {
-      out.push_back(c);
-      ++i;
-      continue;
+  if (buffer_.size() < n) buffer_.resize(n);  // never longer than the line
+  fieldStarts_.assign(1, 0);
+  candidates_.clear();
+  char* o = buffer_.data();
+  std::size_t w = 0;
+  std::size_t i = 0;  // the first byte not yet taken
+  for (std::size_t base = 0; base < n; base += 16) {
+    for (unsigned mask = SpecialBytes(line, base); mask != 0; mask &= mask - 1) {
+      const std::size_t special = base + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (special < i) continue;  // taken with what came before it
+      line.copy(o + w, special - i, i);
+      w += special - i;
+      i = special;
+      const char c = line[i];
+      if (c == 'N' || c == 'R' || c == 'z') {
+        candidates_.push_back(w);
+        o[w++] = line[i++];
+        continue;
+      }
+      if (c == '-') {
+        if (const std::string_view key = AverageKeyAt(line, i); !key.empty()) {
+          key.copy(o + w, key.size());
+          w += key.size();
+          o[w++] = ':';
+          i += kAverageLength;
+          continue;
+        }
+        if (i + 1 >= n || line[i + 1] != '-' || !AverageKeyAt(line, i + 1).empty()) {
+          o[w++] = line[i++];
+          continue;
+        }
+        i += 2;
+      } else {
+        i += 1;
+      }
+      if (w == 0 || o[w - 1] != ',') {
+        o[w++] = ',';
+        fieldStarts_.push_back(w);
+      }
+      while (i < n && line[i] == ' ') ++i;
     }
-    if (out.empty() || out.back() != ',') out.push_back(',');
-    while (i < n && line[i] == ' ') ++i;
   }
+  if (i < n) {
+    line.copy(o + w, n - i, i);
+    w += n - i;
+  }
+  size_ = w;
+}
+
+void NormalizeStatisticsLine(std::string_view line, std::string& out) {
+  StatisticsFields fields;
+  fields.Read(line);
+  out.assign(fields.Normalized());
 }
 
 void StatisticsFields::Take(StatisticsKey key, std::string_view field, std::size_t keyLength) {
-  const std::size_t i = Index(key);
-  if (found_[i]) return;
-  found_[i] = true;
-  values_[i] = field.substr(keyLength);
+  if (Has(key)) return;
+  found_ |= Bit(key);
+  values_[Index(key)] = field.substr(keyLength);
 }
 
-void StatisticsFields::Read(std::string_view normalized) {
-  found_.fill(false);
-  values_.fill({});
+void StatisticsFields::CheckPhrase(std::size_t at) {
+  constexpr std::string_view kSatellites = "Number of Satellites Avg:";
+  constexpr std::string_view kReadings = "Readings";
+  constexpr std::string_view kFixed = "Fixed ";
+  constexpr std::string_view kPolish = " odczyt";
+  const std::string_view line = Normalized();
+  switch (line[at]) {
+    case 'N':
+      if (!HasSatellitesAverage() && line.compare(at, kSatellites.size(), kSatellites) == 0)
+        satellitesAverage_ = line.substr(at + kSatellites.size());
+      break;
+    case 'R':
+      if (line.compare(at, kReadings.size(), kReadings) != 0) break;
+      if (!HasReadings() && at + kReadings.size() < line.size() && line[at + kReadings.size()] == ':')
+        readings_ = line.substr(at + kReadings.size() + 1);
+      if (at >= kFixed.size() && line.compare(at - kFixed.size(), kFixed.size(), kFixed) == 0)
+        fixedReadings_ = true;
+      break;
+    case 'z':  // the fifth character of " odczyt"
+      if (at >= 4 && line.compare(at - 4, kPolish.size(), kPolish) == 0) polishReadings_ = true;
+      break;
+    default: break;
+  }
+}
+
+void StatisticsFields::Read(std::string_view line) {
+  Normalize(line);
+  found_ = 0;
+  satellitesAverage_ = readings_ = {};
+  fixedReadings_ = polishReadings_ = false;
+  const std::string_view normalized = Normalized();
+  for (std::size_t k = 0; k < fieldStarts_.size(); ++k) {
+    const std::size_t start = fieldStarts_[k];
+    const std::size_t end = k + 1 < fieldStarts_.size() ? fieldStarts_[k + 1] - 1 : size_;
+    ReadField(normalized.substr(start, end - start));
+  }
+  for (const std::size_t at : candidates_) CheckPhrase(at);
+}
+
+void StatisticsFields::ReadField(std::string_view field) {
   using K = StatisticsKey;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = normalized.find(',', start);
-    const std::string_view field = normalized.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    const auto is = [&field](std::string_view key) { return field.compare(0, key.size(), key) == 0; };
-    if (!field.empty()) {
-      switch (field[0]) {
-        case 'C':
-          if (is("CEP:")) Take(K::kCep, field, 4);
-          break;
-        case 'E':
-          if (is("ERMS:")) Take(K::kErms, field, 5);
-          break;
-        case 'H':
-          if (is("HRMS:")) Take(K::kHrms, field, 5);
-          else if (is("HSDV:")) Take(K::kHsdv, field, 5);
-          else if (is("HSIG:")) Take(K::kHsig, field, 5);
-          break;
-        case 'N':
-          if (is("NRMS:")) Take(K::kNrms, field, 5);
-          break;
-        case 'P':
-          if (is("PDOP:")) Take(K::kPdop, field, 5);
-          break;
-        case 'S':
-          if (is("SEP:")) Take(K::kSep, field, 4);
-          else if (is("SATS:")) Take(K::kSats, field, 5);
-          else if (is("STATUS:")) Take(K::kStatus, field, 7);
-          break;
-        case 'T':
-          if (is("TM")) Take(K::kTm, field, 2);
-          break;
-        case 'V':
-          if (is("VRMS:")) Take(K::kVrms, field, 5);
-          else if (is("VSDV:")) Take(K::kVsdv, field, 5);
-          else if (is("VSIG:")) Take(K::kVsig, field, 5);
-          break;
-        default: break;
-      }
-    }
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+  const auto is = [&field](std::string_view key) { return field.compare(0, key.size(), key) == 0; };
+  if (field.empty()) return;
+  switch (field[0]) {
+    case 'C':
+      if (is("CEP:")) Take(K::kCep, field, 4);
+      break;
+    case 'E':
+      if (is("ERMS:")) Take(K::kErms, field, 5);
+      break;
+    case 'H':
+      if (is("HRMS:")) Take(K::kHrms, field, 5);
+      else if (is("HSDV:")) Take(K::kHsdv, field, 5);
+      else if (is("HSIG:")) Take(K::kHsig, field, 5);
+      break;
+    case 'N':
+      if (is("NRMS:")) Take(K::kNrms, field, 5);
+      break;
+    case 'P':
+      if (is("PDOP:")) Take(K::kPdop, field, 5);
+      break;
+    case 'S':
+      if (is("SEP:")) Take(K::kSep, field, 4);
+      else if (is("SATS:")) Take(K::kSats, field, 5);
+      else if (is("STATUS:")) Take(K::kStatus, field, 7);
+      break;
+    case 'T':
+      if (is("TM")) Take(K::kTm, field, 2);
+      break;
+    case 'V':
+      if (is("VRMS:")) Take(K::kVrms, field, 5);
+      else if (is("VSDV:")) Take(K::kVsdv, field, 5);
+      else if (is("VSIG:")) Take(K::kVsig, field, 5);
+      break;
+    default: break;
   }
 }
 

@@ -31,8 +31,15 @@ double UnsignedPackedDegrees(std::string_view text, std::string_view whole) {
   if (rest.size() < 2) return value;
   value += TwoDigits(rest, whole) / 3600.0;
   rest.remove_prefix(2);
-  if (!rest.empty()) value += ParseNumber("." + std::string(rest)) / 3600.0;
-  return value;
+  if (rest.empty()) return value;
+  // The fraction of the second: the digits that are left, after a point.
+  char fraction[64];
+  if (rest.size() < sizeof fraction) {
+    fraction[0] = '.';
+    rest.copy(fraction + 1, rest.size());
+    return value + ParseNumber(std::string_view(fraction, rest.size() + 1)) / 3600.0;
+  }
+  return value + ParseNumber("." + std::string(rest)) / 3600.0;
 }
 
 }  // namespace
@@ -103,9 +110,9 @@ std::string ShortModeName(std::string mode) {
 }
 
 std::string FormatDayMonthYear(double dateTime) {
-  const DateParts d = DecodeDateTime(dateTime);
-  char date[32];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", d.day, d.month, d.year);
+  std::string date = FormatShortDate(dateTime);
+  for (char& c : date)
+    if (c == '.') c = '-';
   return date;
 }
 
@@ -116,7 +123,8 @@ bool IsNetworkStream(std::string_view name) {
 
 std::string FormatNumberText(std::string_view text, int width, int decimals) {
   if (text.empty()) return {};
-  return PadText(FloatToFixed(ParseNumber(text), decimals), width);
+  char number[kFixedCapacity];
+  return PadText(std::string_view(number, FormatNumberFixed(text, decimals, number)), width);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -162,6 +164,47 @@ TEST(FormatFixed, WritesTheDigitsOfTheRoundedValue) {
   EXPECT_EQ(std::string(Fixed(2.5, 0)), "2");
   EXPECT_EQ(std::string(Fixed(1e300, 2)).size(), 304u);
   EXPECT_EQ(std::string(Fixed(std::numeric_limits<double>::infinity(), 2)), "inf");
+}
+
+}  // namespace
+}  // namespace pelmorant
+
+namespace pelmorant {
+namespace {
+
+// Numbers read and written from their text give what reading the number
+// and formatting the double gives, plain or not.
+TEST(FormatNumberFixed, SameAsParsingAndFormatting) {
+  const std::string_view pieces[] = {"0", "1", "5", "9", "00", ".", "-", "5785000", ".0000", ".5",
+                                     "0058", "e3", ",", " ", "12345678901234567", "x"};
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    for (int k = static_cast<int>(state % 5); k >= 0; --k) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      text += pieces[state % std::size(pieces)];
+    }
+    const int n = static_cast<int>(state >> 40) % 8;
+    char expected[kFixedCapacity], got[kFixedCapacity];
+    const std::string_view want(expected, FormatFixed(ParseNumber(text), n, expected));
+    ASSERT_EQ(std::string_view(got, FormatNumberFixed(text, n, got)), want) << '"' << text << "\" n=" << n;
+  }
+}
+
+// Plain numbers are read directly; the value is the correctly rounded one.
+TEST(ParseNumber, PlainNumbersAreCorrectlyRounded) {
+  std::uint64_t state = 99;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    std::string text = std::to_string(state % 100000000000000000ull);
+    text.insert(text.size() - std::min<std::size_t>(text.size(), state >> 60), ".");
+    if (state & 1) text.insert(0, "-");
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(ParseNumber(text), expected) << text;
+  }
 }
 
 }  // namespace
