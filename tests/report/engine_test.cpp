@@ -7,6 +7,7 @@
 #include "report/report_fixture.h"
 #include "report/report_job.h"
 #include "report/run_context.h"
+#include "report/template_tags.h"
 #include "temp_folder.h"
 
 namespace pelmorant {
@@ -186,6 +187,29 @@ TEST_F(TextWriterTest, EndSectionWritesNothingBeforeTheFirstSection) {
   layout.EndSection();
   writer.Finish([](std::size_t) {});
   EXPECT_EQ(text, "x\n\n");
+}
+
+TEST(TemplateTags, DatesAndTheControlSuffixAreReplacedEverywhere) {
+  EXPECT_EQ(SubstituteTemplateLine("$DATAR/$DATAP $DATAR x$PRZYR_PKT_KONTR", "20.03.2026",
+                                   "13.12.2026", "'"),
+            "20.03.2026/13.12.2026 20.03.2026 x'");
+  // Lines without a file have no file date.
+  EXPECT_EQ(SubstituteTemplateLine("Pomiar: $DATAP.", "20.03.2026", "", "'"), "Pomiar: .");
+  EXPECT_EQ(SubstituteTemplateLine("$RT? $WYKAZ_WSP", "d", "f", "'"), "$RT? $WYKAZ_WSP");
+}
+
+TEST(TemplateTags, LateLinesAreWholeTagLinesOrHoldTheRtKind) {
+  const std::pair<const char*, LateTag> cases[] = {
+      {"$EUPOS_INFO", LateTag::kCorrectionSource},
+      {"$WYKAZ_WSP", LateTag::kCoordinateList},
+      {"$COORD_LIST", LateTag::kCoordinateList},
+      {"DZIENNIK $RT? i $RT?", LateTag::kRtKind},
+      {" $EUPOS_INFO", LateTag::kNone},
+      {"Wykaz: $WYKAZ_WSP", LateTag::kNone},
+      {"$RT", LateTag::kNone},
+      {"$RAPORT", LateTag::kNone},
+  };
+  for (const auto& [line, tag] : cases) EXPECT_EQ(LateTagOf(line), tag) << line;
 }
 
 TEST(TemplateRules, TemplateWithoutTagsGetsTheReportAtItsEnd) {
