@@ -120,8 +120,12 @@ TEST(AntennaHeight, ChangesOnlyForADifferentNumber) {
 }
 
 TEST(AntennaHeight, IsWrittenAtOnceInsideTheGnssTable) {
-  const StringList lines = RunReport({Store("1"), "AH,DCROVER,MA1.8"}, PlainColumns());
-  EXPECT_EQ(Joined(lines), Joined({kTitle, kHeader, Row("1"), "", "Wysokość anteny: 1.800"}));
+  // Written at once, the line does not wait for the next point.
+  EXPECT_EQ(Joined(RunReport({Store("1"), "AH,DCROVER,MA1.8"}, PlainColumns())),
+            Joined({kTitle, kHeader, Row("1"), "", "Wysokość anteny: 1.800"}));
+  EXPECT_EQ(Joined(RunReport({Store("1"), "AH,DCROVER,MA1.8", Store("2")}, PlainColumns())),
+            Joined({kTitle, kHeader, Row("1"), "", "Wysokość anteny: 1.800", "", kTitle, kHeader,
+                    Row("2")}));
 }
 
 TEST(AntennaHeight, ColumnOptionKeepsNoLine) {

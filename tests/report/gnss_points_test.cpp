@@ -12,7 +12,6 @@ namespace {
 
 using testing::CoordinateRows;
 using testing::EnvironmentWithCatalogue;
-using testing::FixedEnvironment;
 using testing::Joined;
 using testing::RowOf;
 using testing::RunReport;
@@ -38,18 +37,32 @@ void PrintTo(const Shown& s, std::ostream* os) {
 Shown ShownOf(const StringList& lines) {
   const std::string row = RowOf(lines, "1");
   const auto at = row.find(kPlane1);
-  if (at == std::string::npos || at < 33) return {.date = "(no row) " + Joined(lines)};
+  Shown s;
+  if (at == std::string::npos || at < 33) {
+    s.date = "(no row) " + Joined(lines);
+    return s;
+  }
   const std::string rest = row.substr(at + kPlane1.size()) + std::string(27, ' ');
-  return {.date = Trim(row.substr(13, 11)),
-          .time = Trim(row.substr(24, 9)),
-          .mode = Trim(row.substr(33, at - 33)),
-          .readings = Trim(rest.substr(0, 4)),
-          .satellites = Trim(rest.substr(4, 4)),
-          .pdop = Trim(rest.substr(8, 5)),
-          .rmsH = Trim(rest.substr(13, 7)),
-          .rmsV = Trim(rest.substr(20, 7)),
-          .code = Trim(rest.substr(27))};
+  s.date = Trim(row.substr(13, 11));
+  s.time = Trim(row.substr(24, 9));
+  s.mode = Trim(row.substr(33, at - 33));
+  s.readings = Trim(rest.substr(0, 4));
+  s.satellites = Trim(rest.substr(4, 4));
+  s.pdop = Trim(rest.substr(8, 5));
+  s.rmsH = Trim(rest.substr(13, 7));
+  s.rmsV = Trim(rest.substr(20, 7));
+  s.code = Trim(rest.substr(27));
+  return s;
 }
+
+// The cells named, the others as a point without any figure shows them.
+Shown Cells(std::initializer_list<std::pair<std::string Shown::*, const char*>> cells) {
+  Shown s;
+  for (const auto& [member, value] : cells) s.*member = value;
+  return s;
+}
+
+using S = Shown;
 
 ReportOptions DateColumnNoWgs() {
   ReportOptions o;
@@ -70,43 +83,44 @@ void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 const ScanCase kScanCases[] = {
     {"AverageKeyWinsOverLaterDeviation",
      {"--HRMS Avg: 0.012 m SD: 0.001", "--HSDV:0.020, VSDV:0.031, STATUS:FIXED"},
-     {.mode = "Fix", .rmsH = "0.012", .rmsV = "0.031"}},
+     Cells({{&S::mode, "Fix"}, {&S::rmsH, "0.012"}, {&S::rmsV, "0.031"}})},
     {"LaterSatellitesReplaceEarlier",
      {"--HRMS:0.010, SATS:9", "--SATS:11"},
-     {.satellites = "11", .rmsH = "0.010"}},
+     Cells({{&S::satellites, "11"}, {&S::rmsH, "0.010"}})},
     {"SurvCeLongStatistics",
      {"--Valid Readings: 9 of 10", "--Fixed Readings: 9 of 10", "--Nor Avg: 5784430.1447  SD: 0.0027",
       "--VRMS Avg: 0.0160 SD: 0.0007", "--PDOP Avg: 1.4219 Min: 1.4215 Max: 1.4224",
       "--Number of Satellites Avg: 18 Min: 17 Max: 18", "--DT05-12-2026", "--TM08:15:32"},
-     {.time = "08:15:32", .mode = "Fix", .readings = "9", .satellites = "18", .pdop = "1.4",
-      .rmsV = "0.016"}},
+     Cells({{&S::time, "08:15:32"}, {&S::mode, "Fix"}, {&S::readings, "9"}, {&S::satellites, "18"},
+            {&S::pdop, "1.4"}, {&S::rmsV, "0.016"}})},
     {"ComponentsGiveTheHorizontalError",
      {"--NRMS Avg: 0.003", "--ERMS Avg: 0.004"},
-     {.rmsH = "0.005"}},
+     Cells({{&S::rmsH, "0.005"}})},
     {"CircularErrorsBeforeComponents",
      {"--NRMS Avg: 0.003", "--ERMS Avg: 0.004", "--CEP:0.020, SEP:0.030"},
-     {.rmsH = "0.020", .rmsV = "0.030"}},
-    {"PolishReadings", {"--12 odczytów"}, {.readings = "12"}},
-    {"NoReadingsOfZero", {"--0 odczytów"}, {}},
-    {"StatusKeepsItsWords", {"--STATUS:FIXED RTK"}, {.mode = "Fix RTK"}},
-    {"EndsAtTheNextRecord", {"--HRMS:0.010", "GS,PN2,N 1,E 2", "--VRMS:0.020"}, {.rmsH = "0.010"}},
-    {"EndsAtTheNextGpsRecord", {"GPS,PN2,LA52.1", "--HRMS:0.010"}, {}},
+     Cells({{&S::rmsH, "0.020"}, {&S::rmsV, "0.030"}})},
+    {"PolishReadings", {"--12 odczytów"}, Cells({{&S::readings, "12"}})},
+    {"NoReadingsOfZero", {"--0 odczytów"}, Cells({})},
+    {"StatusKeepsItsWords", {"--STATUS:FIXED RTK"}, Cells({{&S::mode, "Fix RTK"}})},
+    {"EndsAtTheNextRecord", {"--HRMS:0.010", "GS,PN2,N 1,E 2", "--VRMS:0.020"},
+     Cells({{&S::rmsH, "0.010"}})},
+    {"EndsAtTheNextGpsRecord", {"GPS,PN2,LA52.1", "--HRMS:0.010"}, Cells({})},
     // A store record wrapped in a comment is the next record too, so the
     // statistics of one shot never reach the shot before it.
     {"EndsAtAWrappedRecord", {"--VRMS:0.020", "--GS,PN2,N 1,E 2", "--HRMS:0.010, SATS:7"},
-     {.rmsV = "0.020"}},
+     Cells({{&S::rmsV, "0.020"}})},
     {"PassesOverVectorsAndShortLines",
      {"G1,BPB1,PN1,DX1,DY2,DZ3", "G2 VX0.1", "G3,XY0", "--", "x", "--HRMS:0.010"},
-     {.rmsH = "0.010"}},
+     Cells({{&S::rmsH, "0.010"}})},
     {"TimeFromTheVectorHeader", {"G0,06-22-2026 10:14:05 Rover Trimble R12i SN6112"},
-     {.time = "10:14:05"}},
-    {"ShortVectorHeaderGivesNoTime", {"G0,06-22-2026 10:14:05 Rover R12i"}, {}},
-    {"FirstTimeWins", {"--TM10:11:12", "--TM10:12:00"}, {.time = "10:11:12"}},
+     Cells({{&S::time, "10:14:05"}})},
+    {"ShortVectorHeaderGivesNoTime", {"G0,06-22-2026 10:14:05 Rover R12i"}, Cells({})},
+    {"FirstTimeWins", {"--TM10:11:12", "--TM10:12:00"}, Cells({{&S::time, "10:11:12"}})},
     // Week 1800 began on 6 July 2014 (12 600 days after 6 January 1980);
     // 3 600 000 ms into it is 01:00 GMT, 02:00 in a zone one hour ahead.
     {"GpsTimeOfTheShot", {"--TM09:00:00", "--GT,PN1,SW1800,ST3600000,EW1800,ET3600000"},
-     {.date = "06-07-2014", .time = "02:00:00"}},
-    {"HeightNotes", {"DZ,DZ0.1", "DZ,DZ-0.05"}, {.code = "DZ=0.100 DZ=-0.050"}},
+     Cells({{&S::date, "06-07-2014"}, {&S::time, "02:00:00"}})},
+    {"HeightNotes", {"DZ,DZ0.1", "DZ,DZ-0.05"}, Cells({{&S::code, "DZ=0.100 DZ=-0.050"}})},
 };
 
 class StatisticsScan : public ::testing::TestWithParam<ScanCase> {};
