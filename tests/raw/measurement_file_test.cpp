@@ -59,30 +59,39 @@ TEST_F(MeasurementFileTest, ConverterChosenByExtensionAndFirstLine) {
       {"broken.raw", "JOB,NMsite\nPNT,NMP1,TPGPS_POINT\nGPS,PTP1,DT2019-13-01,US08:00:00\n", "JOB,NMsite", false},
   };
   for (const Case& k : cases) {
-    bool csv = !k.csv;
-    const StringList raw = ReadMeasurementFile(Write(k.name, k.text), env_, csv);
-    ASSERT_FALSE(raw.empty()) << k.name;
-    EXPECT_EQ(raw.front(), k.firstRaw) << k.name;
-    EXPECT_EQ(csv, k.csv) << k.name;
+    const MeasurementFile file = ReadMeasurementFile(Write(k.name, k.text), env_);
+    ASSERT_FALSE(file.lines.empty()) << k.name;
+    EXPECT_EQ(file.lines[0], k.firstRaw) << k.name;
+    EXPECT_EQ(file.isCsv, k.csv) << k.name;
   }
 }
 
+TEST_F(MeasurementFileTest, FailedJobConversionSaysWhy) {
+  const MeasurementFile broken = ReadMeasurementFile(
+      Write("broken.raw", "JOB,NMsite\nPNT,NMP1,TPGPS_POINT\nGPS,PTP1,DT2019-13-01,US08:00:00\n"), env_);
+  EXPECT_EQ(broken.lines[0], "JOB,NMsite");
+  EXPECT_FALSE(broken.conversionFailure.empty());
+  EXPECT_NE(broken.conversionFailure.find("2019-13-01"), std::string::npos) << broken.conversionFailure;
+  // Files converted, and files read as they are, have no failure to tell.
+  for (const char* name : {"job.raw", "job.rw5", "points.csv"})
+    EXPECT_EQ(ReadMeasurementFile(Write(name, kJob), env_).conversionFailure, "") << name;
+}
+
 TEST_F(MeasurementFileTest, JobTimesTakeTheGivenTimeZone) {
-  bool csv = true;
-  const StringList raw = ReadMeasurementFile(Write("job.raw", kJob), env_, csv);
-  ASSERT_GE(raw.size(), 5u);
-  EXPECT_EQ(RecordField(raw[4], "TM"), "09:00:00");
+  const MeasurementFile file = ReadMeasurementFile(Write("job.raw", kJob), env_);
+  ASSERT_GE(file.lines.size(), 5u);
+  EXPECT_EQ(RecordField(file.lines[4], "TM"), "09:00:00");
 }
 
 TEST_F(MeasurementFileTest, EmptyAndUnreadableFiles) {
-  bool csv = false;
-  EXPECT_TRUE(ReadMeasurementFile(Write("empty.raw", ""), env_, csv).empty());
-  EXPECT_TRUE(ReadMeasurementFile(Write("empty.csv", ""), env_, csv).empty());
-  EXPECT_TRUE(csv);
+  EXPECT_TRUE(ReadMeasurementFile(Write("empty.raw", ""), env_).lines.empty());
+  const MeasurementFile emptyCsv = ReadMeasurementFile(Write("empty.csv", ""), env_);
+  EXPECT_TRUE(emptyCsv.lines.empty());
+  EXPECT_TRUE(emptyCsv.isCsv);
 
   for (const fs::path& path : {folder_ / "missing.csv", folder_ / "missing.raw", folder_}) {
     try {
-      ReadMeasurementFile(path, env_, csv);
+      ReadMeasurementFile(path, env_);
       ADD_FAILURE() << path;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos) << e.what();

@@ -4,15 +4,12 @@
 
 #include <string>
 
-#include "core/numbers.h"
 #include "report/computations.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
 
-using testing::FixedEnvironment;
 using testing::Joined;
 
 class Computations : public testing::ReportFixture {};
@@ -31,15 +28,8 @@ class MeasurementData : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(MeasurementData, IsRewrittenInTheReportWords) {
   const DataCase& c = GetParam();
-  FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report{options, env};
-  ReportRun run{report};
-  run.PrevLine = c.prev;
-  run.Line = "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--CALC";
-  run.NextLine = c.next;
-  ASSERT_EQ(ComputationKindOf(run), c.kind);
-  EXPECT_EQ(MeasurementDataText(run, c.kind), c.text);
+  ASSERT_EQ(ComputationKindOf(c.prev, c.next), c.kind);
+  EXPECT_EQ(MeasurementDataText(c.kind, c.prev, c.next), c.text);
 }
 
 const DataCase kDataCases[] = {
@@ -104,15 +94,15 @@ TEST_F(Computations, AuxiliaryPointsInEarthCentredCoordinates) {
 }
 
 TEST_F(Computations, ComputedPointsShareTheTableOfTheirKind) {
-  const std::string text = Run({
+  StringList raw = {
       "--Trilateration: PN5 HD12.300 PN6 HD8.100 Right",
       "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--W1",
       "--Trilateracja: PN5 HD12.400 PN6 HD8.200 Left",
       "SP,PN101,N 5784411.000,E 7501011.000,EL100.100,--W2",
       "--OrthogonalMetodOffset: P1 5 P2 6 D1 12.000 D2 -3.500",
       "SP,PN102,N 5784412.000,E 7501012.000,EL100.200,--D1",
-  });
-  EXPECT_EQ(text,
+  };
+  EXPECT_EQ(Run(raw),
             "Punkty wcięte\n"
             "Nr           x            y            h        Dane pomiarowe                            Kod\n"
             "100          5784410.000  7501010.000  100.000  Nr=5 Odl.=12.3 Nr=6 Odl.=8.1 Prawo        W1\n"
@@ -121,50 +111,83 @@ TEST_F(Computations, ComputedPointsShareTheTableOfTheirKind) {
             "Domiary prostokątne\n"
             "Nr           x            y            h        Dane pomiarowe                            Kod\n"
             "102          5784412.000  7501012.000  100.200  Nr1= 5 Nr2= 6 Odl.= 12.000 Domiar= -3.500 D1\n");
-  ASSERT_EQ(report.MeasuredPoints.size(), 3u);
-  EXPECT_EQ(report.MeasuredPoints[2].name, "102");
-  EXPECT_EQ(report.MeasuredPoints[2].code, "D1");
-  EXPECT_NEAR(report.MeasuredPoints[2].x, 5784412.000, 1e-9);
-  EXPECT_NEAR(report.MeasuredPoints[2].h, 100.200, 1e-9);
-  EXPECT_EQ(report.PointTable.Count(), 0);  // computed points are not known points
+  const StringList rows = CoordinateList(raw);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2], "102          5784412.000  7501012.000  100.200  0.001  0.001  D1");
+
+  // Computed points are not known points: control shots of them find no
+  // catalogue coordinates, those of a plain stored point do.
+  options.CheckBoxCtrlPtsCoord = true;
+  raw.insert(raw.end(), {"SP,PN7,N 5784420.000,E 7501020.000,EL101.000",
+                         "GS,PN100',N 5784410.000,E 7501010.000,EL100.000",
+                         "GS,PN102',N 5784412.000,E 7501012.000,EL100.200",
+                         "GS,PN7',N 5784420.000,E 7501020.000,EL101.000"});
+  const std::string withControl = Run(raw);
+  const std::string title = "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego\n";
+  ASSERT_NE(withControl.find(title), std::string::npos) << withControl;
+  EXPECT_EQ(withControl.substr(withControl.find(title) + title.size()),
+            "Nr           x            y            h        odch.x odch.y o.poz. odch.h\n"
+            "7            5784420.000  7501020.000  101.000   (współrzędne katalogowe)\n"
+            "7'           5784420.000  7501020.000  101.000   0.000  0.000  0.000  0.000 \n");
 }
 
 TEST_F(Computations, WithComputationsOffOnlyKnownPointsRemain) {
   options.CheckBoxCalcPts = false;
-  const std::string text = Run({
+  StringList raw = {
       "--Offset GPS by Intersection",
       "--Offset GPS,PN101,LA52.112233445,LN21.001122334,EL120.500,--",
       "--Trilateration: PN5 HD12.300 PN6 HD8.100 Right",
       "SP,PN100,N 5784410.000,E 7501010.000,EL100.000,--W1",
       "SP,PN7,N 5784420.000,E 7501020.000,EL101.000,--KAM",
       "OF,HD12.5,AZ90",
-  });
-  EXPECT_EQ(text, "");
-  EXPECT_TRUE(report.MeasuredPoints.empty());
-  ASSERT_EQ(report.PointTable.Count(), 1);
-  std::string code;
-  double x, y, h;
-  ASSERT_TRUE(report.PointTable.FindPoint("7", code, x, y, h));
-  EXPECT_DOUBLE_EQ(x, 5784420.000);
-  EXPECT_DOUBLE_EQ(y, 7501020.000);
-  EXPECT_DOUBLE_EQ(h, 101.000);
+  };
+  EXPECT_EQ(Run(raw), "");
+  EXPECT_TRUE(CoordinateList(raw).empty());
+  // Point 7 is a known point with its coordinates; the computed point 100 is
+  // none.
+  options.CheckBoxCtrlPtsCoord = true;
+  raw.insert(raw.end(), {"GS,PN7',N 5784420.000,E 7501020.000,EL101.000",
+                         "GS,PN100',N 5784410.000,E 7501010.000,EL100.000"});
+  const std::string text = Run(raw);
+  EXPECT_NE(text.find("\n7            5784420.000  7501020.000  101.000   (współrzędne katalogowe)\n"
+                      "7'           "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("\n100 "), std::string::npos) << text;
 }
 
 TEST_F(Computations, KnownPointKeepsItsFirstCoordinates) {
-  Run({
+  options.CheckBoxCtrlPtsCoord = true;
+  const std::string text = Run({
       "DE,PN7,N 5784420.000,E 7501020.000,EL101.000",
       "DE,PN7,N 1.000,E 2.000,EL3.000",
       "DE,N 5.000,E 6.000,EL7.000",  // no name
       "DE,PN8,N 5784430.000,E 7501030.000",
+      "GS,PN7',N 5784420.010,E 7501020.000,EL101.000",
+      "GS,PN8',N 5784430.000,E 7501030.010,EL101.000",
+      "GS,PN',N 5.000,E 6.000,EL7.000",  // the shot of a point without a name
   });
-  ASSERT_EQ(report.PointTable.Count(), 2);
-  std::string code;
-  double x, y, h;
-  ASSERT_TRUE(report.PointTable.FindPoint("7", code, x, y, h));
-  EXPECT_DOUBLE_EQ(x, 5784420.000);
-  EXPECT_DOUBLE_EQ(h, 101.000);
-  ASSERT_TRUE(report.PointTable.FindPoint("8", code, x, y, h));
-  EXPECT_FALSE(HasValue(h));  // no EL: no height, not 0
+  const std::string title = "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego\n";
+  ASSERT_NE(text.find(title), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.find(title) + title.size()),
+            "Nr           x            y            h        odch.x odch.y o.poz. odch.h\n"
+            "7            5784420.000  7501020.000  101.000   (współrzędne katalogowe)\n"
+            "7'           5784420.010  7501020.000  101.000   0.010  0.000  0.010  0.000 \n"
+            "8            5784430.000  7501030.000            (współrzędne katalogowe)\n"
+            "8'           5784430.000  7501030.010  101.000   0.000  0.010  0.010        \n");
+
+  // No EL: no height, not 0, so a backsight on the point compares no height.
+  const std::string backsight = Run({
+      "DE,PN8,N 5784430.000,E 7501030.000",
+      "LS,HI1.500,HR1.300",
+      "OC,OP1,N 5784400.000,E 7501030.000,EL100.000",
+      "BK,OP1,BP8,BS0.0000,BC0.0000",
+      "BD,OP1,FP8,AR0.0000,ZE100.0000,SD30.000",
+  });
+  EXPECT_NE(backsight.find("\n8            5784430.000  7501030.000           0.00000      "
+                           "100.00000    30.000       1.300    0.000        \n"),
+            std::string::npos)
+      << backsight;
 }
 
 TEST_F(Computations, OffsetValuesCloseTheOpenTable) {
@@ -204,12 +227,11 @@ TEST_F(Computations, AzimuthReferenceNorth) {
 }
 
 TEST_F(Computations, ComputedPointWithoutHeightHasNone) {
-  Run({
-      "--LineIntersectionOffset: P1 5 P2 6 P3 7 P4 8 D1 0.500 D2 1.000",
-      "SP,PN100,N 5784410.000,E 7501010.000,--X",
-  });
-  ASSERT_EQ(report.MeasuredPoints.size(), 1u);
-  EXPECT_FALSE(HasValue(report.MeasuredPoints[0].h));
+  EXPECT_EQ(CoordinateList({
+                "--LineIntersectionOffset: P1 5 P2 6 P3 7 P4 8 D1 0.500 D2 1.000",
+                "SP,PN100,N 5784410.000,E 7501010.000,--X",
+            }),
+            (StringList{"100          5784410.000  7501010.000           0.001         X"}));
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 // Control points of a localization (CT, RP) and adjusted coordinates (GR, AP).
 #include <gtest/gtest.h>
 
-#include "core/numbers.h"
+#include "core/text.h"
 #include "report/control_points.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
 
-using testing::FixedEnvironment;
+using testing::CoordinateRows;
 using testing::Joined;
 using testing::RunReport;
 
@@ -191,19 +190,15 @@ TEST(ControlPoints, MeasurementColumnsFollowTheOptionsAndTheDatum) {
 }
 
 TEST(AdjustedCoordinates, TableAndTheFirstMeasurementOfThePoint) {
-  FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report(options, env);
-  report.RawLines = {
+  const StringList raw = {
+      "EP,RH0.012,RV0.018",
       "GS,PN101,N 5784430.145,E 7501027.968,EL103.062,--pal",
       "GS,PN101,N 5784430.155,E 7501027.978,EL103.072,--pal",
       "GR,PN101,N 5784430.150,E 7501027.970,EL103.070,--adj",
       "AP,PN9,N 1.0,E 2.0,EL3.0",  // no measured point of that name
       "AP,PN101x,N 1.0,E 2.0",     // names are compared exactly
   };
-  report.TemplateLines = {"$RAPORT"};
-  report.GenerateReport();
-  const std::string text = Joined(report.ReportLines);
+  const std::string text = Joined(RunReport(raw));
   EXPECT_NE(text.find("\n\nWyrównane współrzędne punktów\n"
                       "Nr           x            y            h        Kod\n"
                       "101          5784430.150  7501027.970  103.070  adj\n"
@@ -211,16 +206,11 @@ TEST(AdjustedCoordinates, TableAndTheFirstMeasurementOfThePoint) {
                       "101x         1.000        2.000                 \n"),
             std::string::npos)
       << text;
-
-  ASSERT_EQ(report.MeasuredPoints.size(), 2u);
-  const tsppoint& first = report.MeasuredPoints[0];
-  EXPECT_EQ(first.code, "adj");
-  EXPECT_NEAR(first.x, 5784430.150, 1e-6);
-  EXPECT_NEAR(first.y, 7501027.970, 1e-6);
-  EXPECT_NEAR(first.h, 103.070, 1e-6);
-  const tsppoint& second = report.MeasuredPoints[1];
-  EXPECT_EQ(second.code, "pal");
-  EXPECT_NEAR(second.x, 5784430.155, 1e-6);
+  // The first measurement of the point takes the adjusted coordinates and
+  // code in the coordinate list; its errors stay.
+  EXPECT_EQ(CoordinateRows(raw),
+            (StringList{"101          5784430.150  7501027.970  103.070  0.012  0.018  adj",
+                        "101          5784430.155  7501027.978  103.072  0.001  0.001  pal"}));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
-// The report run: record codes, the field accessor, the template rules, the
+// The report run: record codes, the field reader, the template rules, the
 // record loop and its dispatch, and the layout operations.
 #include <gtest/gtest.h>
 
 #include "raw/record.h"
+#include "report/layout.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
+#include "report/report_job.h"
+#include "report/run_context.h"
+#include "report/template_tags.h"
+#include "temp_folder.h"
 
 namespace pelmorant {
 namespace {
@@ -22,104 +26,190 @@ TEST(RecordCode, TakesTheTextBeforeAnEarlyCommaElseTwoCharacters) {
       {"JOB,NMx", "JO"},      {"--RTK Method: x", "--"}, {"--GS,PN1", "--"},
       {"GPS,PN1", "GP"},      {"SSPN1", "SS"},       {"#P1 1 2 3", "#P"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RecordCode(c.line), c.code) << c.line;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecordCode(c.line), c.code) << c.line;
+    EXPECT_EQ(RecordCodeView(c.line), c.code) << c.line;
+  }
 }
 
 TEST(RecordField, FindsTheFirstOccurrenceOfCommaAndCode) {
   const std::string gs = "GS,PN12,N 5000.123,E 4000.456,EL101.200,--PKT";
-  EXPECT_EQ(RecordField(gs, "PN"), "12");
-  EXPECT_EQ(RecordField(gs, "N "), "5000.123");
-  EXPECT_EQ(RecordField(gs, "E "), "4000.456");
-  EXPECT_EQ(RecordField(gs, "EL"), "101.200");
-  EXPECT_EQ(RecordField(gs, "--"), "PKT");
-  EXPECT_EQ(RecordField(gs, "NE"), "");  // the northing code carries a blank
-  EXPECT_EQ(RecordField("EP,TM,LA1", "TM"), "");
-  EXPECT_EQ(RecordField("GPS,PNX5,PN7", "PN"), "X5");
+  struct Case {
+    std::string line;
+    const char* code;
+    const char* value;
+  } const cases[] = {
+      {gs, "PN", "12"},
+      {gs, "N ", "5000.123"},
+      {gs, "E ", "4000.456"},
+      {gs, "EL", "101.200"},
+      {gs, "--", "PKT"},
+      {gs, "NE", ""},  // the northing code carries a blank
+      {"EP,TM,LA1", "TM", ""},
+      {"GPS,PNX5,PN7", "PN", "X5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecordField(c.line, c.code), c.value) << c.line << " " << c.code;
+    EXPECT_EQ(RecordFieldView(c.line, c.code), c.value) << c.line << " " << c.code;
+  }
 }
 
-class RunFixture : public ::testing::Test {
- protected:
-  FixedEnvironment env;
+TEST(FieldReader, AdjustsMissingHeightsAndFieldGeniusDegrees) {
+  SourceFlags flags;
+  const FieldReader field(flags);
+  EXPECT_EQ(field("GS,EL-9999.000", "EL"), "0.00");
+  EXPECT_EQ(field("GS,EL-999", "EL"), "-999");
+  EXPECT_EQ(field("GS,LA52.5", "LN"), "");
+  EXPECT_EQ(field("GS,LA52.5", "LA"), "52.5");
+  flags.fieldGenius = true;
+  EXPECT_EQ(field("GS,LA52.5,LN-21.5", "LA"), "52.3000000000000");
+  EXPECT_EQ(field("GS,LA-52.5", "LA"), "-52.5");
+  EXPECT_EQ(field("GS,LA52.5,LN-21.5", "LN"), "-21.3000000000000");
+}
+
+// The GNSS row of one stored point after the given records, without the
+// WGS84 columns and the code.
+std::string PlainGnssRow(StringList records, bool geographic = false) {
   ReportOptions options;
-  TGpsRawReport report{options, env};
-  ReportRun run{report};
-};
-
-TEST_F(RunFixture, RecordFieldAdjustsMissingHeightsAndFieldGeniusDegrees) {
-  EXPECT_EQ(run.GetRecordField("GS,EL-9999.000", "EL"), "0.00");
-  EXPECT_EQ(run.GetRecordField("GS,EL-999", "EL"), "-999");
-  EXPECT_EQ(run.GetRecordField("GS,LA52.5", "LN"), "");
-  EXPECT_EQ(run.GetRecordField("GS,LA52.5", "LA"), "52.5");
-  run.flags.fieldGenius = true;
-  EXPECT_EQ(run.GetRecordField("GS,LA52.5,LN-21.5", "LA"), "52.3000000000000");
-  EXPECT_EQ(run.GetRecordField("GS,LA-52.5", "LA"), "-52.5");
-  EXPECT_EQ(run.GetRecordField("GS,LA52.5,LN-21.5", "LN"), "-21.3000000000000");
+  options.CheckBoxCode = false;
+  options.CheckBoxDisplayWGS = geographic;
+  options.RadioButtonCoGeo = geographic;
+  options.RadioButtonCoCarD = false;
+  records.push_back("GS,PN1,N 5784430.145,E 7501027.968,EL103.062");
+  const StringList lines = RunReport(records, options);
+  return lines.empty() ? "(no report)" : lines.back();
 }
 
-TEST_F(RunFixture, SolutionModeKeepsTheFirstUntilAFixedSolution) {
-  run.ParseRecordFields("EP,TM10:11:12.5,GM3");
-  EXPECT_EQ(run.rec.RecMode, "Float");
-  EXPECT_EQ(run.rec.RecTime, "10:11:12");
-  run.ParseRecordFields("EP,GM5");
-  EXPECT_EQ(run.rec.RecMode, "Float");
-  run.ParseRecordFields("EP,GM");
-  EXPECT_EQ(run.rec.RecMode, "Float");
-  run.ParseRecordFields("EP,GM4");
-  EXPECT_EQ(run.rec.RecMode, "Fix");
+TEST(RecordFields, SolutionModeKeepsTheFirstUntilAFixedSolution) {
+  struct Case {
+    StringList records;
+    const char* timeAndMode;
+  } const cases[] = {
+      // The fraction of a second is cut off.
+      {{"EP,TM10:11:12.5,GM3"}, "10:11:12 Float  "},
+      {{"EP,TM10:11:12.5,GM3", "EP,TM10:11:13,GM5"}, "10:11:13 Float  "},
+      {{"EP,TM10:11:12.5,GM3", "EP,TM10:11:13,GM"}, "10:11:13 Float  "},
+      {{"EP,TM10:11:12.5,GM3", "EP,TM10:11:13,GM5", "EP,TM10:11:14,GM4"}, "10:11:14 Fix    "},
+      {{"EP,TM10:11:12.5,GM3", "EP,TM10:11:14,GM10"}, "10:11:14 Fix    "},
+  };
+  for (const auto& c : cases) {
+    const std::string row = PlainGnssRow(c.records);
+    EXPECT_EQ(row.substr(0, 29), std::string("1            ") + c.timeAndMode)
+        << Joined(c.records) << row;
+  }
 }
 
-TEST_F(RunFixture, HorizontalErrorFromComponentsAndHeightFromElevation) {
-  run.ParseRecordFields("EP,RN0.003,RE0.004,EL101.5");
-  EXPECT_EQ(run.rec.RecRmsH, "0.0050");
-  EXPECT_EQ(run.rec.RecHeight, "101.5");
-  run.ParseRecordFields("EP,RH0.020,RN0.003,RE0.004,HT99.1,EL101.5");
-  EXPECT_EQ(run.rec.RecRmsH, "0.020");
-  EXPECT_EQ(run.rec.RecHeight, "99.1");
+TEST(RecordFields, HorizontalErrorFromComponentsAndHeightFromElevation) {
+  // Nr, Czas, Tryb, B, L (no position), H, x, y, h, E, Sat, PDOP, Rms2D, Rms1D.
+  const std::string empty = "                                                    ";
+  EXPECT_EQ(PlainGnssRow({"EP,RN0.003,RE0.004,EL101.5"}, true),
+            "1" + empty + "101.500  5784430.145  7501027.968  103.062  1            0.005         ");
+  EXPECT_EQ(PlainGnssRow({"EP,RH0.020,RN0.003,RE0.004,HT99.1,EL101.5"}, true),
+            "1" + empty + "99.100   5784430.145  7501027.968  103.062  1            0.020         ");
 }
 
-TEST_F(RunFixture, QualityRecordTurnsGpsTimeIntoLocalDateAndTime) {
+TEST(RecordFields, QualityRecordTurnsGpsTimeIntoLocalDateAndTime) {
   // Week 1800 starts 12 600 days after 6 January 1980: 6 July 2014. 3600 s
   // into the week is 01:00 GMT, 02:00 in a zone one hour ahead.
-  run.ParseQualityRecord("GQ,PD1.6,SV14,NE5,WE1800,ES3600");
-  EXPECT_EQ(run.rec.RecPdop, "1.6");
-  EXPECT_EQ(run.rec.RecSatCount, "14");
-  EXPECT_EQ(run.rec.RecReadings, "5");
-  EXPECT_EQ(run.rec.RecTime, "02:00:00");
-  EXPECT_EQ(run.rec.RecDate, "06-07-2014");
-  EXPECT_EQ(report.ReportLines, (StringList{"Data: 06-07-2014"}));
+  ReportOptions options;
+  options.CheckBoxDisplayWGS = false;
+  options.CheckBoxCode = false;
+  options.CheckBoxDate = true;
+  EXPECT_EQ(Joined(RunReport({"GQ,PD1.6,SV14,NE5,WE1800,ES3600",
+                              "GS,PN1,N 5784430.145,E 7501027.968,EL103.062"},
+                             options)),
+            "Data: 06-07-2014\n"
+            "\n"
+            "Pomiary GNSS\n"
+            "Nr           Data       Czas     Tryb   x            y            h        "
+            "E   Sat PDOP Rms2D  Rms1D  \n"
+            "1            06-07-2014 02:00:00        5784430.145  7501027.968  103.062  "
+            "5   14  1.6                \n");
 }
 
-TEST(Layout, CellsPadToTheirWidthAndNeverCut) {
-  EXPECT_EQ(ReportRun::Cell("12.345", 8), "12.345  ");
-  EXPECT_EQ(ReportRun::Cell("12.345", -8), " 12.345 ");
-  EXPECT_EQ(ReportRun::Cell("123456789", 8), "123456789 ");
-  EXPECT_EQ(ReportRun::Cell("", 13), std::string(13, ' '));
-  EXPECT_EQ(ReportRun::Cell("any text", 0), "any text");
+// Writes through a text writer and gives the text back.
+class TextWriterTest : public ::testing::Test {
+ protected:
+  std::string text;
+  StringSink sink{text};
+  TextReportWriter writer{sink, TextEncoding::kUtf8, "\n", true};
+
+  // The text of one row written by `cells`, without its line break.
+  template <typename F>
+  std::string Row(F&& cells) {
+    text.clear();
+    writer.RowStart();
+    cells(writer);
+    writer.RowEnd();
+    writer.Finish([](std::size_t) {});
+    EXPECT_TRUE(text.ends_with("\n")) << text;
+    return text.substr(0, text.size() - 1);
+  }
+  std::string Cell(std::string_view value, int width) {
+    return Row([&](ReportWriter& out) { out.Cell(value, width); });
+  }
+};
+
+TEST_F(TextWriterTest, CellsPadToTheirWidthAndNeverCut) {
+  EXPECT_EQ(Cell("12.345", 8), "12.345  ");
+  EXPECT_EQ(Cell("12.345", -8), " 12.345 ");
+  EXPECT_EQ(Cell("123456789", 8), "123456789 ");
+  EXPECT_EQ(Cell("", 13), std::string(13, ' '));
+  EXPECT_EQ(Cell("any text", 0), "any text");
   // Widths count characters, so Polish captions keep the columns aligned.
-  EXPECT_EQ(ReportRun::Cell("Wysokość", 10), "Wysokość  ");
+  EXPECT_EQ(Cell("Wysokość", 10), "Wysokość  ");
 }
 
-TEST_F(RunFixture, ColumnGroupsFollowThePrecisionAndErrorForm) {
-  EXPECT_EQ(run.HeaderQuality(), "E   Sat PDOP Rms2D  Rms1D  ");
+TEST_F(TextWriterTest, ColumnGroupsFollowThePrecisionAndErrorForm) {
+  ReportOptions options;
+  EXPECT_EQ(Row([&](ReportWriter& out) { Columns(options).HeaderQuality(out); }),
+            "E   Sat PDOP Rms2D  Rms1D  ");
   options.RadioButtonRMS = false;
   options.RadioButtonMp = true;
-  EXPECT_EQ(run.HeaderAccuracy(), "mp     mh     ");
-  EXPECT_EQ(run.CellsXYH("5785264.57531", "7500822.7", ""),
+  const Columns columns(options);
+  EXPECT_EQ(Row([&](ReportWriter& out) { columns.HeaderAccuracy(out); }), "mp     mh     ");
+  EXPECT_EQ(Row([&](ReportWriter& out) { columns.CellsXYH(out, "5785264.57531", "7500822.7", ""); }),
             "5785264.575  " "7500822.700  " "         ");
-  EXPECT_EQ(run.CellsBLH("52.3000", "-21.3000", "150.25"),
+  EXPECT_EQ(Row([&](ReportWriter& out) { columns.CellsBLH(out, "52.3000", "-21.3000", "150.25"); }),
             "52.5000000  " "-21.5000000 " "150.250  ");
   options.SpinEditPrecXY = 1;
-  EXPECT_EQ(run.CellsDXYZ(-0.04, 12.25, 3), "0.0      " "12.2     " "3.0      ");
+  EXPECT_EQ(Row([&](ReportWriter& out) { Columns(options).CellsDXYZ(out, -0.04, 12.25, 3); }),
+            "0.0      " "12.2     " "3.0      ");
 }
 
-TEST_F(RunFixture, EndSectionWritesNothingBeforeTheFirstSection) {
-  report.OpenTable = kGnssTable;
-  run.EndSection();
-  EXPECT_TRUE(report.ReportLines.empty());
-  EXPECT_EQ(report.OpenTable, kNoTable);
-  run.AddLine("x");
-  run.EndSection();
-  EXPECT_EQ(report.ReportLines, (StringList{"x", ""}));
+TEST_F(TextWriterTest, EndSectionWritesNothingBeforeTheFirstSection) {
+  Layout layout(writer, ReportOptions());
+  layout.SetOpenTable(kGnssTable);
+  layout.EndSection();
+  EXPECT_TRUE(writer.Empty());
+  EXPECT_EQ(layout.OpenTable(), kNoTable);
+  writer.Line("x");
+  layout.EndSection();
+  writer.Finish([](std::size_t) {});
+  EXPECT_EQ(text, "x\n\n");
+}
+
+TEST(TemplateTags, DatesAndTheControlSuffixAreReplacedEverywhere) {
+  EXPECT_EQ(SubstituteTemplateLine("$DATAR/$DATAP $DATAR x$PRZYR_PKT_KONTR", "20.03.2026",
+                                   "13.12.2026", "'"),
+            "20.03.2026/13.12.2026 20.03.2026 x'");
+  // Lines without a file have no file date.
+  EXPECT_EQ(SubstituteTemplateLine("Pomiar: $DATAP.", "20.03.2026", "", "'"), "Pomiar: .");
+  EXPECT_EQ(SubstituteTemplateLine("$RT? $WYKAZ_WSP", "d", "f", "'"), "$RT? $WYKAZ_WSP");
+}
+
+TEST(TemplateTags, LateLinesAreWholeTagLinesOrHoldTheRtKind) {
+  const std::pair<const char*, LateTag> cases[] = {
+      {"$EUPOS_INFO", LateTag::kCorrectionSource},
+      {"$WYKAZ_WSP", LateTag::kCoordinateList},
+      {"$COORD_LIST", LateTag::kCoordinateList},
+      {"DZIENNIK $RT? i $RT?", LateTag::kRtKind},
+      {" $EUPOS_INFO", LateTag::kNone},
+      {"Wykaz: $WYKAZ_WSP", LateTag::kNone},
+      {"$RT", LateTag::kNone},
+      {"$RAPORT", LateTag::kNone},
+  };
+  for (const auto& [line, tag] : cases) EXPECT_EQ(LateTagOf(line), tag) << line;
 }
 
 TEST(TemplateRules, TemplateWithoutTagsGetsTheReportAtItsEnd) {
@@ -155,6 +245,7 @@ TEST(TemplateRules, RtPlaceholderNamesTheKindOfCorrections) {
 TEST(TemplateRules, EuposInfoListsTheStreamOrVanishes) {
   const StringList withStream = RunReport(
       {"--RTK Method: RTCM V3.2, Network: NAWGEO_VRS_3_1"}, {}, {"$EUPOS_INFO", "$RAPORT"});
+  ASSERT_GE(withStream.size(), 2u);
   EXPECT_EQ(withStream[0], "Typ wykorzystanych poprawek: RTK sieciowe (RTN)");
   EXPECT_EQ(withStream[1], "Wykorzystywany strumień poprawek: NAWGEO_VRS_3_1");
   const StringList without = RunReport({"JB,NMA"}, {}, {"$EUPOS_INFO", "$RAPORT"});
@@ -180,20 +271,31 @@ TEST(RecordLoop, OptionGatedRowsFallThrough) {
   EXPECT_EQ(RunReport({"ES,EMGRS80"}), (StringList{"Elipsoida: GRS80"}));
 }
 
+const StringList kBadProjection = {"JB,NMJOB1", "ES,EMGRS80", "PJ,TP20x2,LA0,LN21,N 0,E 7500000"};
+
 TEST(RecordLoop, AFaultNamesTheLine) {
-  FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report(options, env);
-  report.RawLines = {"JB,NMJOB1", "ES,EMGRS80", "PJ,TP20x2,LA0,LN21,N 0,E 7500000"};
-  report.TemplateLines = {"$RAPORT"};
   try {
-    report.GenerateReport();
+    RunReport(kBadProjection);
     FAIL() << "a projection type that is not a whole number must end the run";
   } catch (const RecordError& e) {
     EXPECT_EQ(e.LineNumber(), 3);
-    EXPECT_NE(std::string(e.what()).find("20x2"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("20x2"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(report.ReportLines, (StringList{"Nazwa projektu: JOB1", "", "Elipsoida: GRS80"}));
+}
+
+TEST(RecordLoop, AFailedRunWritesNoReportFile) {
+  test::TempFolder folder;
+  FixedEnvironment env;
+  ReportRequest request;
+  request.input = std::make_shared<const ReportInput>(
+      ReportInput::FromLines(kBadProjection, folder / "bad.raw"));
+  request.output.file = folder / "bad.txt";
+  const ReportOutcome outcome = RunReportJob(request, env);
+  EXPECT_EQ(outcome.error.kind, ReportErrorKind::kDamagedInput);
+  EXPECT_EQ(outcome.error.line, 3);
+  EXPECT_NE(outcome.error.message.find("line 3"), std::string::npos) << outcome.error.message;
+  EXPECT_FALSE(std::filesystem::exists(folder / "bad.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // no temporary file left either
 }
 
 }  // namespace

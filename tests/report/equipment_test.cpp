@@ -1,9 +1,8 @@
 // Receiver, antenna, antenna height and correction-source comments.
 #include <gtest/gtest.h>
 
-#include "report/equipment.h"
+#include "core/text.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
@@ -81,63 +80,73 @@ TEST(Equipment, AntennaCommentNeedsTheReceiverOption) {
   EXPECT_TRUE(RunReport({"--Antenna Type: [TRMR10 NONE],L164.0"}, options).empty());
 }
 
-class AntennaHeight : public ::testing::Test {
- protected:
-  testing::FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report{options, env};
-  ReportRun run{report};
-};
-
-TEST_F(AntennaHeight, ChangesOnlyForADifferentNumber) {
-  SetAntennaHeight(run, "2.5");
-  EXPECT_EQ(run.equipment.pendingAntennaLine, "Wysokość anteny: 2.500");
-  run.equipment.pendingAntennaLine.clear();
-  for (const char* same : {"2,5", "2.50", "abc", ""}) {
-    SetAntennaHeight(run, same);
-    EXPECT_EQ(run.equipment.antennaHeight, "2.5") << same;
-    EXPECT_TRUE(run.equipment.pendingAntennaLine.empty()) << same;
-  }
-  SetAntennaHeight(run, "99");
-  EXPECT_TRUE(run.equipment.noHeight);
-  SetAntennaHeight(run, "1.8");
-  EXPECT_FALSE(run.equipment.noHeight);
+// Antenna and rod heights as the GNSS table shows them: the line of a new
+// height before the next row, or the H.ant column.
+ReportOptions PlainColumns(bool antennaColumn = false) {
+  ReportOptions o;
+  o.CheckBoxDisplayWGS = false;
+  o.CheckBoxCode = false;
+  o.CheckBoxAH = antennaColumn;
+  return o;
 }
 
-TEST_F(AntennaHeight, IsWrittenAtOnceInsideTheGnssTable) {
-  report.ReportLines = {"table"};
-  report.OpenTable = kGnssTable;
-  SetAntennaHeight(run, "1.8");
-  EXPECT_EQ(report.ReportLines, (StringList{"table", "", "Wysokość anteny: 1.800"}));
-  EXPECT_TRUE(run.equipment.pendingAntennaLine.empty());
+std::string Store(const char* name) {
+  return std::string("GS,PN") + name + ",N 5784430.145,E 7501027.968,EL103.062";
 }
 
-TEST_F(AntennaHeight, ColumnOptionKeepsNoLine) {
-  options.CheckBoxAH = true;
-  SetAntennaHeight(run, "1.8");
-  EXPECT_EQ(run.equipment.antennaHeight, "1.8");
-  EXPECT_TRUE(run.equipment.pendingAntennaLine.empty());
+// The row of a point stored after no epoch record; an empty antenna cell
+// when the H.ant column is off.
+std::string Row(const char* name, bool height = true, const char* antenna = nullptr) {
+  std::string row = std::string(name) + std::string(28, ' ') + "5784430.145  7501027.968  " +
+                    (height ? "103.062  " : std::string(9, ' ')) + "1" + std::string(26, ' ');
+  if (antenna) row += PadText(antenna, 5) + " ";
+  return row;
 }
 
-TEST_F(AntennaHeight, RodHeightFromTheLineBeforeOrLessTheL1Offset) {
-  run.equipment.l1Offset = "0.064";
-  run.PrevLine = "--Entered Rover HR: 1.5000 m, Vertical";
-  run.Line = "LS,HR2.0640";
-  HandleRodHeight(run);
-  EXPECT_EQ(run.equipment.antennaHeight, "1.5000");
-  run.PrevLine = "GS,PN1";
-  run.Line = "LS,HR1.8640";
-  HandleRodHeight(run);
-  EXPECT_EQ(run.equipment.antennaHeight, "1.8000");
+const std::string kTitle = "Pomiary GNSS";
+const std::string kHeader =
+    "Nr           Czas     Tryb   x            y            h        E   Sat PDOP Rms2D  Rms1D  ";
+
+TEST(AntennaHeight, ChangesOnlyForADifferentNumber) {
+  const StringList lines = RunReport({"AH,DCROVER,MA2.5", Store("1"), "AH,DCROVER,MA2.50",
+                                      "AH,DCROVER,MAabc", "AH,DCROVER,MA", Store("2"),
+                                      "AH,DCROVER,MA99", Store("3"), "AH,DCROVER,MA1.8", Store("4")},
+                                     PlainColumns());
+  // 99 marks an unknown height: no h until the next height.
+  EXPECT_EQ(Joined(lines), Joined({"Wysokość anteny: 2.500", "", kTitle, kHeader, Row("1"), Row("2"),
+                                   "", "Wysokość anteny: 99.000", "", kTitle, kHeader,
+                                   Row("3", false), "", "Wysokość anteny: 1.800", "", kTitle,
+                                   kHeader, Row("4")}));
 }
 
-TEST_F(AntennaHeight, RoverRecordsOnly) {
-  run.Line = "AH,DCBASE,MA1.5";
-  HandleAntennaHeight(run);
-  EXPECT_EQ(run.equipment.antennaHeight, "0");
-  run.Line = "AH,DC2,MA99";
-  HandleAntennaHeight(run);
-  EXPECT_TRUE(run.equipment.noHeight);
+TEST(AntennaHeight, IsWrittenAtOnceInsideTheGnssTable) {
+  // Written at once, the line does not wait for the next point.
+  EXPECT_EQ(Joined(RunReport({Store("1"), "AH,DCROVER,MA1.8"}, PlainColumns())),
+            Joined({kTitle, kHeader, Row("1"), "", "Wysokość anteny: 1.800"}));
+  EXPECT_EQ(Joined(RunReport({Store("1"), "AH,DCROVER,MA1.8", Store("2")}, PlainColumns())),
+            Joined({kTitle, kHeader, Row("1"), "", "Wysokość anteny: 1.800", "", kTitle, kHeader,
+                    Row("2")}));
+}
+
+TEST(AntennaHeight, ColumnOptionKeepsNoLine) {
+  const StringList lines = RunReport({"AH,DCROVER,MA1.8", Store("1")}, PlainColumns(true));
+  EXPECT_EQ(Joined(lines), Joined({kTitle, kHeader + "H.ant ", Row("1", true, "1.800")}));
+}
+
+TEST(AntennaHeight, RodHeightFromTheLineBeforeOrLessTheL1Offset) {
+  const StringList lines = RunReport({"EQ,RXR10,RS1,VO0.064", "--Entered Rover HR: 1.5000 m, Vertical",
+                                      "LS,HR2.0640", Store("1"), "LS,HR1.8640", Store("2")},
+                                     PlainColumns(true));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], Row("1", true, "1.500"));
+  EXPECT_EQ(lines.back(), Row("2", true, "1.800"));
+}
+
+TEST(AntennaHeight, RoverRecordsOnly) {
+  const StringList lines = RunReport({"AH,DCBASE,MA1.5", Store("1"), "AH,DC2,MA99", Store("2")},
+                                     PlainColumns(true));
+  EXPECT_EQ(Joined(lines), Joined({kTitle, kHeader + "H.ant ", Row("1", true, "0.000"),
+                                   Row("2", false, "")}));
 }
 
 }  // namespace

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-#include "report/base_stations.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
 
-using testing::FixedEnvironment;
+using testing::Joined;
 using testing::RunReport;
 
 // A measurement that writes the waiting base block.
@@ -164,70 +162,71 @@ TEST(BaseStationBlock, PointAtTheBaseHasNoDifferences) {
             "B1                    " "       " "0.000      0.000      0.000      ");
 }
 
-class BaseRecords : public ::testing::Test {
- protected:
-  FixedEnvironment env;
+TEST(BaseRecords, NameReadAtTheRoverIsTheNextOneAfterTheRecord) {
+  const StringList raw = {
+      "--Base ID read at rover: OLD",  // before the record: not its name
+      "BP,LA52.1130000000,LN21.0048000000,EL141.231",
+      "--x",
+      "-- Base ID read at rover: NEW1",
+      kPoint,
+      kStore,
+      "BP,LA52.1230000000,LN21.0048000000,EL141.231",
+      "--Base ID read at rover: NEW2",
+      kPoint,
+      kStore,
+      // The record's own line is not searched, and nothing follows it.
+      "BP,LA52.1330000000,LN21.0048000000,EL141.231,--Base ID read at rover: SELF",
+      kPoint,
+      kStore,
+  };
+  EXPECT_EQ(BaseNames(RunReport(raw)), (StringList{"NEW1", "NEW2", ""}));
+}
+
+TEST(BaseRecords, BaseRecordClearsTheModeAndTime) {
+  const StringList lines = RunReport({"EP,TM10:00:00,GM4",
+                                      "BP,PNB1,LA52.1130000000,LN21.0048000000,EL141.231",
+                                      "GS,PN1,N 5784430.145,E 7501027.968,EL103.062"});
+  ASSERT_EQ(lines.size(), 7u) << Joined(lines);
+  // The first base takes the time it found; the point keeps neither.
+  EXPECT_EQ(lines[0], "Stacja bazowa GNSS");
+  EXPECT_EQ(lines[2], "B1           10:00:00 3657646.198  1405015.510  5016016.754  ");
+  EXPECT_EQ(lines[4], "Pomiary GNSS");
+  EXPECT_EQ(lines[6].substr(0, 29), "1" + std::string(28, ' '));
+}
+
+TEST(BaseRecords, FieldGeniusStatisticsBaseKeepsTheSolutionOfTheShot) {
+  const StringList lines = RunReport(
+      {"--FieldGenius v11.2",
+       "--Point 301 Statistics: Obs=10 SVMin=14 Solution=Fixed HRMS=0.011 RefID=KRAW "
+       "RefLat=N50°03'40.12345\" RefLon=E19°55'12.54321\" RefHgt=305.112",
+       "GS,PN301,N 5784430.145,E 7501027.968,EL103.062"});
+  EXPECT_EQ(BaseNames(lines), (StringList{"KRAW"}));
+  EXPECT_EQ(testing::RowOf(lines, "301").substr(13, 16), "         Fixed  ");
+}
+
+TEST(BaseRecords, ReceiverSettings) {
   ReportOptions options;
-  TGpsRawReport report{options, env};
-  ReportRun run{report};
-
-  void Handle(const StringList& lines, int index) {
-    report.RawLines = lines;
-    run.LineIndex = index;
-    run.Line = lines[static_cast<std::size_t>(index)];
-    HandleBasePoint(run);
-  }
-};
-
-TEST_F(BaseRecords, NameReadAtTheRoverIsTheNextOneAfterTheRecord) {
-  const StringList lines = {"--Base ID read at rover: OLD", "BP,LA1", "--x", "-- Base ID read at rover: NEW1",
-                            "--Base ID read at rover: NEW2"};
-  run.LineIndex = 1;
-  report.RawLines = lines;
-  EXPECT_EQ(BaseIdReadAtRover(run), "NEW1");
-  run.LineIndex = 3;
-  EXPECT_EQ(BaseIdReadAtRover(run), "NEW2");
-  run.LineIndex = 4;
-  EXPECT_EQ(BaseIdReadAtRover(run), "");
+  options.CheckBoxDisplayElevationMask = true;
+  options.CheckBoxCode = false;
+  const StringList lines = RunReport({"RG,EM10", "RG,BT07:58:00",
+                                      "BP,PNB1,LA52.1130000000,LN21.0048000000,EL141.231", kPoint,
+                                      kStore},
+                                     options);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2].substr(0, 22), "B1           07:58:00 ");
+  // The mask of the first RG record holds: the second one gives none.
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 4), "10  ");
 }
 
-TEST_F(BaseRecords, BaseRecordClearsTheModeAndTime) {
-  run.rec.RecMode = "Fix";
-  run.rec.RecTime = "10:00:00";
-  Handle({"BP,PNB1,LA52.1130000000,LN21.0048000000,EL141.231"}, 0);
-  EXPECT_TRUE(run.base.BaseSeen);
-  EXPECT_TRUE(run.rec.RecMode.empty());
-  EXPECT_TRUE(run.rec.RecTime.empty());
-  EXPECT_EQ(run.base.baseTime, "10:00:00");  // the first base takes the time it found
-  EXPECT_EQ(report.OffsetLines.size(), 3u);
-}
-
-TEST_F(BaseRecords, FieldGeniusStatisticsBaseKeepsTheSolutionOfTheShot) {
-  run.rec.RecMode = "Fixed";
-  run.norm.statisticsBaseLine = true;
-  Handle({"BP,PNKRAW,LA50.0611454,LN19.9201509,HT305.112"}, 0);
-  EXPECT_EQ(run.rec.RecMode, "Fixed");
-}
-
-TEST_F(BaseRecords, ReceiverSettings) {
-  run.ElevationMask = "13";
-  run.Line = "RG,EM10";
-  HandleReceiverSettings(run);
-  EXPECT_EQ(run.ElevationMask, "10");
-  run.Line = "RG,BT07:58:00";
-  HandleReceiverSettings(run);
-  EXPECT_EQ(run.ElevationMask, "10");
-  EXPECT_EQ(run.base.baseTime, "07:58:00");
-}
-
-TEST_F(BaseRecords, PendingBlockIsWrittenOnceInItsOwnSection) {
-  run.AddLine("Nazwa projektu: X");
-  report.OffsetLines = {"Stacja bazowa GNSS", "Nr ", "B1 "};
-  WritePendingBlocks(run);
-  EXPECT_EQ(report.ReportLines, (StringList{"Nazwa projektu: X", "", "Stacja bazowa GNSS", "Nr ", "B1 "}));
-  EXPECT_TRUE(report.OffsetLines.empty());
-  WritePendingBlocks(run);
-  EXPECT_EQ(report.ReportLines.size(), 5u);
+TEST(BaseRecords, PendingBlockIsWrittenOnceInItsOwnSection) {
+  const StringList lines = RunReport(
+      {"JB,NMX", "BP,PNB1,LA52.1130000000,LN21.0048000000,EL141.231", kPoint, kStore, kPoint, kStore});
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Nazwa projektu: X");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "Stacja bazowa GNSS");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Stacja bazowa GNSS"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Pomiary GNSS"), 1);
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 
 #include "core/text.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
 
-using testing::FixedEnvironment;
 using testing::RunReport;
 
 // Point 101 near Warsaw: WGS84 52.1935120° N 21.0150340° E, ground 137.412 m
@@ -54,10 +52,11 @@ TEST(MeasurementsTable, EmptyFiguresLeaveEmptyCells) {
   const StringList report =
       RunReport({"EP,TM10:11:12", "GS,PN7,N 5784430.1447,E 7501027.9681"}, PlainColumns());
   ASSERT_EQ(report.size(), 3u);
-  EXPECT_EQ(report[2], ReportRun::Cell("7", 13) + ReportRun::Cell("10:11:12", 9) +
-                           ReportRun::Cell("", 7) + "5784430.145  7501027.968  " +
-                           ReportRun::Cell("", 9) + ReportRun::Cell("1", 4) + ReportRun::Cell("", 4) +
-                           ReportRun::Cell("", 5) + ReportRun::Cell("", 7) + ReportRun::Cell("", 7));
+  // Nr, Czas, an empty Tryb, x, y, an empty h, E, then empty Sat, PDOP,
+  // Rms2D and Rms1D.
+  EXPECT_EQ(report[2], "7" + std::string(12, ' ') + "10:11:12 " + std::string(7, ' ') +
+                           "5784430.145  7501027.968  " + std::string(9, ' ') + "1   " +
+                           std::string(4 + 5 + 7 + 7, ' '));
 }
 
 TEST(MeasurementsTable, CodeWithHeightNotes) {
@@ -233,31 +232,24 @@ TEST(MeasurementsTable, HeldBackLinesComeBeforeTheRow) {
   EXPECT_EQ(report[6], "Pomiary GNSS");
 }
 
-class EnvironmentWithCatalogue : public FixedEnvironment {
- public:
-  std::vector<std::filesystem::path> CatalogueFolders() const override { return {PELMORANT_SOURCE_DIR "/data"}; }
-};
-
 TEST(MeasurementsTable, GridPointShowsOnlyWhatTheLineGives) {
-  EnvironmentWithCatalogue env;
   ReportOptions options;
   options.RadioButtonCoGeo = true;
   options.RadioButtonCoCarD = false;
-  TGpsRawReport report(options, env);
-  report.RawLines = {"#P500 5784480.000 7501080.000 102.500",  // before any height: ignored
-                     kGroundEpoch, kQuality, kStore, "--TM10:30:00", "#P501 5784500.123 7501100.456 102.870",
-                     "--HRMS:0.011, SATS:18"};
-  report.TemplateLines = {"$RAPORT"};
-  report.GenerateReport();
-  const StringList& lines = report.ReportLines;
-  ASSERT_EQ(lines.size(), 4u);
-  // The geoid separation of point 101 (137.412 - 103.062) gives the
-  // ellipsoidal height; the figures of a measurement stay empty.
+  const StringList raw = {"#P500 5784480.000 7501080.000 102.500",  // before any height: ignored
+                          kGroundEpoch, kQuality, kStore, "--TM10:30:00",
+                          "#P501 5784500.123 7501100.456 102.870", "--HRMS:0.011, SATS:18"};
+  const testing::EnvironmentWithCatalogue env;
+  const StringList lines = RunReport(raw, options, {"$RAPORT"}, env);
+  ASSERT_EQ(lines.size(), 4u) << testing::Joined(lines);
+  // The grid of PL-2000 zone 7 gives B and L; the geoid separation of point
+  // 101 (137.412 - 103.062) gives the ellipsoidal height; the figures of a
+  // measurement stay empty.
   EXPECT_EQ(lines[3], "P501                         52.1941408  21.0160944  137.220  5784500.123  "
                       "7501100.456  102.870                             ");
-  EXPECT_EQ(report.GridSystemName, "2000/7");
-  ASSERT_EQ(report.MeasuredPoints.size(), 2u);
-  EXPECT_DOUBLE_EQ(report.MeasuredPoints[1].h, 102.87);
+  EXPECT_EQ(testing::CoordinateRows(raw, options, env),
+            (StringList{"101          5784430.145  7501027.968  103.062  0.012  0.019  SLUP",
+                        "P501         5784500.123  7501100.456  102.870  0.001  0.001  "}));
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // the report they give.
 #include <gtest/gtest.h>
 
-#include "report/job_sections.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
@@ -95,22 +93,21 @@ TEST(JobSectionsOptions, WithDateColumnOnlyTheFirstDateHasALine) {
 }
 
 TEST(JobSectionsOptions, AdjustmentFlushesTheBufferedControlTable) {
-  testing::FixedEnvironment env;
-  ReportOptions options;
-  TGpsRawReport report(options, env);
-  ReportRun run(report);
-  for (const char* record : {"HA,SF1.0", "VA,PV1"}) {
-    report.ReportLines = {"before"};
-    report.CtrlPointLines = {"table title", "row"};
-    run.ctrl.tableState = 2;
-    run.Line = record;
-    if (record[0] == 'H')
-      HandleHorizontalAdjustment(run);
-    else
-      HandleVerticalAdjustment(run);
-    EXPECT_EQ(report.ReportLines, (StringList{"before", "", "table title", "row"})) << record;
-    EXPECT_TRUE(report.CtrlPointLines.empty());
-    EXPECT_EQ(run.ctrl.tableState, 0);
+  // Neither adjustment record is worth a section of its own; each writes the
+  // waiting summary of the control points once, in a section of its own.
+  const std::pair<const char*, const char*> records[] = {{"HA,SF1.0", "HA,SF1.0,E 0"},
+                                                         {"VA,PV1", "VA,PV3"}};
+  for (const auto& [record, again] : records) {
+    const StringList lines = RunReport({"JB,NMX", "CT,PN101,DM2,RH0.0123,RV0.004",
+                                        "RP,PN101,N 5784430.145,E 7501027.968,EL103.062", record,
+                                        again});
+    EXPECT_EQ(Joined(lines),
+              "Nazwa projektu: X\n"
+              "\n"
+              "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami\n"
+              "Nr           Typ  x            y            h        o.poz.  o.pion.\n"
+              "101          1D   5784430.145  7501027.968  103.062  0.012   0.004\n")
+        << record;
   }
 }
 

@@ -10,9 +10,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/numbers.h"
+#include "core/files.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 #include "report/side_files.h"
 #include "temp_folder.h"
 
@@ -20,8 +19,8 @@ namespace pelmorant {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FixedEnvironment;
 using testing::Joined;
+using testing::RowOf;
 
 using test::TempFolder;
 
@@ -77,7 +76,7 @@ StringList LocFile(const std::vector<StringList>& blocks) {
   return lines;
 }
 
-class AskingEnvironment : public FixedEnvironment {
+class AskingEnvironment : public testing::FixedEnvironment {
  public:
   std::string answer;
   mutable int asked = 0;
@@ -94,16 +93,16 @@ class SideFiles : public ::testing::Test {
   TempFolder tmp;
   AskingEnvironment env;
   ReportOptions options;
-  TGpsRawReport report{options, env};
+  // Keeps the localization file between runs.
+  TGpsRawReport report;
 
   fs::path Beside(const std::string& ext) const { return tmp.path() / ("job" + ext); }
 
-  StringList Run(const StringList& raw = {"JB,NMJOB"}) {
+  // The report of `raw` read from the RAW file beside the side files.
+  StringList Run(const StringList& raw = {"JB,NMJOB"}, const StringList& templ = {"$RAPORT"}) {
     report.RawFileName = Beside(".raw").string();
-    report.RawLines = raw;
-    report.TemplateLines = {"$RAPORT"};
-    report.GenerateReport();
-    return report.ReportLines;
+    testing::SetRawLines(report, raw);
+    return SplitLines(testing::GenerateText(report, options, templ, env));
   }
   // The rows of the localization table (after the title and the header).
   static StringList LocRows(const StringList& lines) {
@@ -395,10 +394,8 @@ TEST_F(SideFiles, OptionsAndMissingFilesLeaveTheReportOut) {
   EXPECT_EQ(env.asked, 0);
   // Lines that come from no file have no side files.
   report.RawFileName.clear();
-  report.RawLines = {"JB,NMJOB"};
-  report.TemplateLines = {"$RAPORT"};
-  report.GenerateReport();
-  EXPECT_EQ(Joined(report.ReportLines), "Nazwa projektu: JOB\n");
+  testing::SetRawLines(report, {"JB,NMJOB"});
+  EXPECT_EQ(testing::GenerateText(report, options, {"$RAPORT"}, env), "Nazwa projektu: JOB\n");
 }
 
 // --- The .crd coordinates ---
@@ -429,16 +426,34 @@ TEST_F(SideFiles, CrdCoordinatesReplaceThoseOfTheStoreRecord) {
   }
 }
 
+TEST_F(SideFiles, CrdCoordinatesReachTheRowAndTheCoordinateList) {
+  options.CheckBoxDisplayWGS = false;
+  options.CheckBoxCode = false;
+  WriteFile(Beside(".crd"), CrdBytes({{"101", 5784000.1234, 7501000.5678, 101.2346},
+                                      {"101", 1.0, 2.0, 3.0}}));  // the first record of a name wins
+  const StringList raw = {"EP,TM09:10:05,GM4", "GS,PN101,N 5784430.1447,E 7501027.9681,EL103.0620"};
+  const StringList lines = Run(raw);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("5784000.123  7501000.568  101.235"), std::string::npos) << lines.back();
+  const StringList list = Run(raw, {"$WYKAZ_WSP"});
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2], "101          5784000.123  7501000.568  101.235  0.001  0.001  ");
+
+  // Without the file the store record's coordinates stand.
+  fs::remove(Beside(".crd"));
+  EXPECT_NE(Run(raw).back().find("5784430.145  7501027.968  103.062"), std::string::npos);
+}
+
 TEST_F(SideFiles, CrdNameIsTenCharactersAtMost) {
+  options.CheckBoxDisplayWGS = false;
   WriteFile(Beside(".crd"), CrdBytes({{"ABCDEFGHIJK", 1, 2, 3}}));
-  ReportRun run(report);
-  report.RawFileName = Beside(".raw").string();
-  ReadSideFiles(run);
-  ASSERT_TRUE(run.side.crdLoaded);
-  ASSERT_EQ(run.side.Coordinates().size(), 1u);
-  EXPECT_EQ(run.side.Coordinates()[0].name, "ABCDEFGHIJ");
-  ReleaseSideFiles(run);
-  EXPECT_TRUE(run.side.Coordinates().empty());
+  const StringList lines = Run({"GS,PNABCDEFGHIJ,N 5784430.145,E 7501027.968,EL103.062",
+                                "GS,PNABCDEFGHIJK,N 5784430.145,E 7501027.968,EL103.062"});
+  EXPECT_NE(RowOf(lines, "ABCDEFGHIJ").find("1.000        2.000        3.000"), std::string::npos)
+      << Joined(lines);
+  EXPECT_NE(RowOf(lines, "ABCDEFGHIJK").find("5784430.145  7501027.968  103.062"),
+            std::string::npos)
+      << Joined(lines);
 }
 
 TEST_F(SideFiles, CutCrdFileEndsTheRunNamingIt) {

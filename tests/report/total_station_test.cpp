@@ -6,13 +6,21 @@
 
 #include "core/numbers.h"
 #include "report/report_fixture.h"
-#include "report/report_run.h"
 
 namespace pelmorant {
 namespace {
 
-using testing::FixedEnvironment;
-using testing::Joined;
+// Blank-separated words of a row.
+StringList Words(const std::string& row) {
+  StringList words;
+  std::size_t i = 0;
+  while ((i = row.find_first_not_of(' ', i)) != std::string::npos) {
+    const std::size_t end = row.find(' ', i);
+    words.push_back(row.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
 
 class TotalStation : public testing::ReportFixture {};
 
@@ -50,18 +58,20 @@ TEST_F(TotalStation, SideShotsAreComputedInGrads) {
   };
   StringList raw = kSetup;
   for (const auto& c : cases) raw.push_back(c.line);
-  Run(raw);
-  ASSERT_EQ(report.MeasuredPoints.size(), std::size(cases));
+  // The coordinate list shows millimetres: the half of one is the tolerance.
+  const StringList rows = CoordinateList(raw);
+  ASSERT_EQ(rows.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const tsppoint& p = report.MeasuredPoints[i];
     SCOPED_TRACE(cases[i].line);
-    EXPECT_EQ(p.name, "1" + std::to_string(i));
-    EXPECT_EQ(p.code, "PL");
-    EXPECT_NEAR(p.x, cases[i].x, 1e-6);
-    EXPECT_NEAR(p.y, cases[i].y, 1e-6);
-    EXPECT_NEAR(p.h, cases[i].h, 1e-6);
-    EXPECT_DOUBLE_EQ(p.mp, 0.001);
-    EXPECT_DOUBLE_EQ(p.mh, 0.001);
+    const StringList w = Words(rows[i]);
+    ASSERT_EQ(w.size(), 7u) << rows[i];
+    EXPECT_EQ(w[0], "1" + std::to_string(i));
+    EXPECT_NEAR(ParseNumber(w[1]), cases[i].x, 0.0005);
+    EXPECT_NEAR(ParseNumber(w[2]), cases[i].y, 0.0005);
+    EXPECT_NEAR(ParseNumber(w[3]), cases[i].h, 0.0005);
+    EXPECT_EQ(w[4], "0.001");  // mp and mh of a side shot
+    EXPECT_EQ(w[5], "0.001");
+    EXPECT_EQ(w[6], "PL");
   }
 }
 
@@ -90,15 +100,15 @@ TEST_F(TotalStation, SectionsOfAnOrientedStation) {
 }
 
 TEST_F(TotalStation, UnknownBacksightLeavesTheStationUnoriented) {
-  const std::string text = Run({
+  const StringList raw = {
       "LS,HI1.500,HR1.300",
       "OC,OP1,N 5784400.000,E 7501000.000,EL100.000",
       "SS,OP1,FP9,AR60.0000,ZE100.0000,SD50.000,--PL",  // before any backsight
       "BK,OP1,BP77,BS0.0000,BC0.0000",                   // 77 is not known
       "BD,OP1,FP77,AR0.0000,ZE100.0000,SD30.000",
       "SS,OP1,FP10,AR60.0000,ZE100.0000,SD50.000,--PL",
-  });
-  EXPECT_EQ(text,
+  };
+  EXPECT_EQ(Run(raw),
             "Stanowisko tachimetryczne\n"
             "Nr           x            y            h        Wys. instrumentu\n"
             "1            5784400.000  7501000.000  100.000  1.500\n"
@@ -114,7 +124,7 @@ TEST_F(TotalStation, UnknownBacksightLeavesTheStationUnoriented) {
             "Pomiary tachimetryczne\n"
             "Nr           Kąt poziomy  Kąt pionowy  Odl. skośna  H.tycz  Kod\n"
             "10           60.00000     100.00000    50.000       1.300   PL\n");
-  EXPECT_TRUE(report.MeasuredPoints.empty());
+  EXPECT_TRUE(CoordinateList(raw).empty());
 }
 
 TEST_F(TotalStation, NewSetupClearsTheOrientation) {
@@ -123,8 +133,9 @@ TEST_F(TotalStation, NewSetupClearsTheOrientation) {
   raw.push_back("OC,OP10,N 5784400.000,E 7501050.000,EL100.000");
   raw.push_back("SS,OP10,FP20,AR60.0000,ZE100.0000,SD50.000");
   const std::string text = Run(raw);
-  ASSERT_EQ(report.MeasuredPoints.size(), 1u);
-  EXPECT_EQ(report.MeasuredPoints[0].name, "10");
+  const StringList rows = CoordinateList(raw);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(Words(rows[0])[0], "10");
   EXPECT_NE(text.find("\nPomiary tachimetryczne\nNr           Kąt poziomy"), std::string::npos)
       << text;
 }
@@ -141,10 +152,9 @@ TEST_F(TotalStation, InstrumentHeightAfterTheSetupServesTheNextSetup) {
       "BK,OP1,BP2,BS0.0000,BC0.0000",
       "SS,OP1,FP11,AR0.0000,ZE100.0000,SD10.000",
   };
-  Run(raw);
-  ASSERT_EQ(report.MeasuredPoints.size(), 2u);
-  EXPECT_NEAR(report.MeasuredPoints[0].h, 100.000, 1e-9);
-  EXPECT_NEAR(report.MeasuredPoints[1].h, 101.600, 1e-9);
+  EXPECT_EQ(CoordinateList(raw),
+            (StringList{"10           5784410.000  7501000.000  100.000  0.001  0.001  ",
+                        "11           5784410.000  7501000.000  101.600  0.001  0.001  "}));
 }
 
 TEST_F(TotalStation, RodHeightMarkerLeavesShotsAndTheNextGnssPointWithoutHeight) {
@@ -155,11 +165,10 @@ TEST_F(TotalStation, RodHeightMarkerLeavesShotsAndTheNextGnssPointWithoutHeight)
   raw.push_back("LS,HI1.500,HR1.300");
   raw.push_back("SS,OP1,FP11,AR60.0000,ZE100.0000,SD50.000,--PL");
   const std::string text = Run(raw);
-  ASSERT_EQ(report.MeasuredPoints.size(), 3u);
-  EXPECT_FALSE(HasValue(report.MeasuredPoints[0].h));
-  EXPECT_NEAR(report.MeasuredPoints[0].y, kY0 + 50, 1e-6);
-  EXPECT_FALSE(HasValue(report.MeasuredPoints[1].h));  // the GNSS point
-  EXPECT_NEAR(report.MeasuredPoints[2].h, 100.2, 1e-6);
+  EXPECT_EQ(CoordinateList(raw),
+            (StringList{"10           5784400.000  7501050.000           0.001         PL",
+                        "20           5784410.000  7501010.000           0.001         GPS",
+                        "11           5784400.000  7501050.000  100.200  0.001  0.001  PL"}));
   EXPECT_NE(text.find("10           5784400.000  7501050.000           60.00000     100.00000    "
                       "50.000               PL\n"),
             std::string::npos)
@@ -186,13 +195,13 @@ TEST_F(TotalStation, BacksightWithoutAShotOrHeightShowsNoDeviation) {
 }
 
 TEST_F(TotalStation, BacksightOnTheStationGivesNoOrientation) {
-  Run({
-      "DE,PN2,N 5784400.000,E 7501000.000,EL100.000",
-      "OC,OP1,N 5784400.000,E 7501000.000,EL100.000",
-      "BK,OP1,BP2,BS0.0000,BC0.0000",
-      "SS,OP1,FP10,AR0.0000,ZE100.0000,SD10.000",
-  });
-  EXPECT_TRUE(report.MeasuredPoints.empty());
+  EXPECT_TRUE(CoordinateList({
+                                 "DE,PN2,N 5784400.000,E 7501000.000,EL100.000",
+                                 "OC,OP1,N 5784400.000,E 7501000.000,EL100.000",
+                                 "BK,OP1,BP2,BS0.0000,BC0.0000",
+                                 "SS,OP1,FP10,AR0.0000,ZE100.0000,SD10.000",
+                             })
+                  .empty());
 }
 
 TEST_F(TotalStation, SideShotsNeverJoinAGnssTable) {

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "core/datetime.h"
+
 namespace pelmorant {
 namespace {
 
@@ -63,6 +65,12 @@ TEST(FormatNumberText, RoundsAndPads) {
   EXPECT_EQ(FormatNumberText("2", 8, 3), "2.000   ");
   EXPECT_EQ(FormatNumberText("0,0625", 0, 3), "0.062");  // ties to even
   EXPECT_EQ(FormatNumberText("-0.0001", 0, 3), "0.000");
+}
+
+TEST(FormatDayMonthYear, DayFirstWithLeadingZeros) {
+  EXPECT_EQ(FormatDayMonthYear(EncodeDate(2014, 7, 6)), "06-07-2014");
+  EXPECT_EQ(FormatDayMonthYear(EncodeDate(2026, 12, 31) + EncodeTime(23, 59, 59)), "31-12-2026");
+  EXPECT_EQ(FormatDayMonthYear(EncodeDate(999, 1, 2)), "02-01-0999");
 }
 
 TEST(TimeOfDay, MovesByTheZoneOffsetAndWraps) {

@@ -1,0 +1,150 @@
+// The statistics comment lines: the normalization done in one pass against
+// the replacements it stands for, and the fields picked out of a line
+// against the tagged-field lookup.
+#include "report/statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+
+#include "core/text.h"
+
+namespace pelmorant {
+namespace {
+
+// The normalization as the replacements it was written as, each one repeated
+// until none is left.
+std::string ReplacedTheOldWay(std::string line) {
+  static const std::pair<const char*, const char*> kAverages[] = {
+      {"--HRMS Avg:", "HRMS:"}, {"--VRMS Avg:", "VRMS:"}, {"--ERMS Avg:", "ERMS:"},
+      {"--NRMS Avg:", "NRMS:"}, {"--HSDV Avg:", "HSDV:"}, {"--VSDV Avg:", "VSDV:"},
+      {"--HSIG Avg:", "HSIG:"}, {"--VSIG Avg:", "VSIG:"}, {"--PDOP Avg:", "PDOP:"},
+  };
+  for (const auto& [from, to] : kAverages) ReplaceAll(line, from, to);
+  ReplaceAll(line, "--", ",");
+  ReplaceAll(line, ", ", ",");
+  ReplaceAll(line, ",,", ",");
+  return line;
+}
+
+std::string Normalized(std::string_view line) {
+  std::string out;
+  NormalizeStatisticsLine(line, out);
+  return out;
+}
+
+TEST(NormalizeStatisticsLine, LinesOfTheFieldPrograms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--HRMS Avg: 0.0058 SD: 0.0021", "HRMS: 0.0058 SD: 0.0021"},
+      {"--HRMS:0.006, VRMS:0.011, STATUS:FIXED, SATS:26, PDOP:1.851",
+       ",HRMS:0.006,VRMS:0.011,STATUS:FIXED,SATS:26,PDOP:1.851"},
+      {"--Valid Readings: 10 of 10", ",Valid Readings: 10 of 10"},
+      {"--PDOP Avg: 1.4219 Min: 1.4215", "PDOP: 1.4219 Min: 1.4215"},
+      {"--CEP:0.020,  ,, SEP:0.030", ",CEP:0.020,SEP:0.030"},
+      {"---HRMS Avg:", "-HRMS:"},                  // the key's dashes are the last two
+      {"--HRMS Avg --x", ",HRMS Avg ,x"},          // no colon: no average key
+      {"G1,BPB1,PN1,DX1", "G1,BPB1,PN1,DX1"},
+      {"", ""},
+  };
+  for (const auto& [line, normalized] : cases) {
+    EXPECT_EQ(Normalized(line), normalized) << line;
+    EXPECT_EQ(ReplacedTheOldWay(line), normalized) << line;
+  }
+}
+
+// Lines made of the pieces the rules look for, in any order.
+class RandomStatisticsLines {
+ public:
+  explicit RandomStatisticsLines(unsigned seed) : rng_(seed) {}
+
+  std::string Next() {
+    static const char* const kPieces[] = {
+        "--",        "-",         ",",         " ",         "  ",        "HRMS Avg:", "VRMS Avg:",
+        "ERMS Avg:", "NRMS Avg:", "HSDV Avg:", "VSDV Avg:", "HSIG Avg:", "VSIG Avg:", "PDOP Avg:",
+        "HRMS",      "VRMS",      "PDOP",      "Avg:",      " Avg:",     "Avg",       ":",
+        "HRMS:",     "SATS:21",   "STATUS:",   "FIXED",     "CEP:",      "SEP:0.03",  "TM",
+        "TM08:15:32", "HSIG:",    "NRMS:",     "x",         "0.012",     "ż",
+    };
+    std::uniform_int_distribution<int> count(0, 24);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::string line;
+    for (int n = count(rng_); n > 0; --n) line += kPieces[piece(rng_)];
+    return line;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+TEST(NormalizeStatisticsLine, EqualsTheReplacementsOnRandomLines) {
+  RandomStatisticsLines lines(20261213);
+  std::string out = "left over from an earlier line";  // overwritten, never appended to
+  for (int i = 0; i < 50000; ++i) {
+    const std::string line = lines.Next();
+    NormalizeStatisticsLine(line, out);
+    ASSERT_EQ(out, ReplacedTheOldWay(line)) << "line " << i << ": \"" << line << "\"";
+  }
+}
+
+// Each key as the statistics lines spell it.
+const std::pair<StatisticsKey, const char*> kKeys[] = {
+    {StatisticsKey::kErms, "ERMS:"},   {StatisticsKey::kNrms, "NRMS:"},
+    {StatisticsKey::kHrms, "HRMS:"},   {StatisticsKey::kHsdv, "HSDV:"},
+    {StatisticsKey::kHsig, "HSIG:"},   {StatisticsKey::kCep, "CEP:"},
+    {StatisticsKey::kVrms, "VRMS:"},   {StatisticsKey::kVsdv, "VSDV:"},
+    {StatisticsKey::kVsig, "VSIG:"},   {StatisticsKey::kSep, "SEP:"},
+    {StatisticsKey::kStatus, "STATUS:"}, {StatisticsKey::kSats, "SATS:"},
+    {StatisticsKey::kPdop, "PDOP:"},   {StatisticsKey::kTm, "TM"},
+};
+static_assert(std::size(kKeys) == static_cast<std::size_t>(StatisticsKey::kCount));
+
+// Checks every key of `fields`, read from `line`, against the tagged-field
+// lookup of "," + line: the first field that begins with the key wins.
+void ExpectTaggedValues(const StatisticsFields& fields, const std::string& line) {
+  const std::string record = "," + line;
+  for (const auto& [key, text] : kKeys) {
+    const bool present = record.find(std::string(",") + text) != std::string::npos;
+    EXPECT_EQ(fields.Has(key), present) << text << " in \"" << line << "\"";
+    EXPECT_EQ(fields.Value(key), GetTaggedValue(record, text)) << text << " in \"" << line << "\"";
+  }
+}
+
+TEST(StatisticsFields, FirstFieldBeginningWithTheKeyWins) {
+  StatisticsFields fields;
+  const std::string line = "HRMS: 0.0058 SD: 0.0021,VRMS:,SATS:9,SATS:11,TM08:15:32,STATUS:FIX,HRMS:9";
+  fields.Read(line);
+  EXPECT_EQ(fields.Value(StatisticsKey::kHrms), " 0.0058 SD: 0.0021");
+  EXPECT_TRUE(fields.Has(StatisticsKey::kVrms));  // present with an empty value
+  EXPECT_EQ(fields.Value(StatisticsKey::kVrms), "");
+  EXPECT_EQ(fields.Value(StatisticsKey::kSats), "9");
+  EXPECT_EQ(fields.Value(StatisticsKey::kTm), "08:15:32");
+  EXPECT_EQ(fields.Value(StatisticsKey::kStatus), "FIX");
+  EXPECT_FALSE(fields.Has(StatisticsKey::kPdop));
+  ExpectTaggedValues(fields, line);
+  // A second line leaves nothing of the first.
+  fields.Read(",PDOP:1.4");
+  EXPECT_FALSE(fields.Has(StatisticsKey::kHrms));
+  EXPECT_EQ(fields.Value(StatisticsKey::kHrms), "");
+  EXPECT_EQ(fields.Value(StatisticsKey::kPdop), "1.4");
+}
+
+TEST(StatisticsFields, EqualTheTaggedFieldLookupOnRandomLines) {
+  RandomStatisticsLines lines(777);
+  StatisticsFields fields;  // read again for every line
+  std::string normalized;
+  for (int i = 0; i < 20000; ++i) {
+    SCOPED_TRACE("line " + std::to_string(i));
+    const std::string line = lines.Next();
+    NormalizeStatisticsLine(line, normalized);
+    fields.Read(normalized);
+    ExpectTaggedValues(fields, normalized);
+    fields.Read(line);  // the rule holds for any text
+    ExpectTaggedValues(fields, line);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace pelmorant
