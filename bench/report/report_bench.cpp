@@ -32,7 +32,7 @@ class CountingSink : public ByteSink {
 
 void BM_ReportRun(benchmark::State& state) {
   const auto lines = std::make_shared<const TextLines>(
-      TextLines::FromLines(bench::MakeRawLines(static_cast<std::size_t>(state.range(0)))));
+      TextLines::FromLines(bench::MakeGnssJob(static_cast<std::size_t>(state.range(0)))));
   QuietEnvironment env;
   const ReportOptions options;
   const StringList templ = {"$RAPORT", "$WYKAZ_WSP"};

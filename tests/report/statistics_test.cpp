@@ -140,8 +140,8 @@ TEST(StatisticsFields, EqualTheTaggedFieldLookupOnRandomLines) {
     NormalizeStatisticsLine(line, normalized);
     fields.Read(normalized);
     ExpectTaggedValues(fields, normalized);
-    fields.Read(line);  // the rule holds for any text
-    ExpectTaggedValues(fields, line);
+    fields.Read(line);  // a raw line is read as its normalized form
+    ExpectTaggedValues(fields, normalized);
     if (::testing::Test::HasFailure()) break;
   }
 }
