@@ -3,7 +3,10 @@
 # configure and build a Release build in build/.
 set -euo pipefail
 
-PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+# libcurl (OpenSSL flavour) and the CA certificates carry the cloud upload;
+# libssl-dev also gives the tests' HTTPS server its certificate.
+PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+          libcurl4-openssl-dev libssl-dev ca-certificates)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

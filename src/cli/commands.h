@@ -16,5 +16,6 @@ void AddReportCommand(CLI::App& app, Context& ctx);
 void AddCoordsCommand(CLI::App& app, Context& ctx);
 void AddPointsCommand(CLI::App& app, Context& ctx);
 void AddSettingsCommands(CLI::App& app, Context& ctx);  // options, templates
+void AddUploadCommand(CLI::App& app, Context& ctx);
 
 }  // namespace pelmorant::cli

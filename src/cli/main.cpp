@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   pelmorant::cli::AddCoordsCommand(app, ctx);
   pelmorant::cli::AddPointsCommand(app, ctx);
   pelmorant::cli::AddSettingsCommands(app, ctx);
+  pelmorant::cli::AddUploadCommand(app, ctx);
 
   // Every start is noted in the log when the settings file switches it on.
   const auto program = pelmorant::ResolveProgramPath(ctx.programPath);

@@ -86,6 +86,13 @@ class SettingsStore {
   std::optional<TIniFile32> ini_;
 };
 
+// Makes the settings file readable and writable by its owner only, creating
+// it empty when it is missing; done before a secret (an account key) is
+// written into it. Later saves keep these permissions, as every save keeps
+// the permissions of the file it replaces. Throws std::runtime_error naming
+// the file when it cannot be done or the file is not a regular file.
+void MakeSettingsFilePrivate(const std::filesystem::path& file);
+
 // Section of the settings file for a control kind: "TCheckBox",
 // "TRadioButton", "TEdit" (text and numeric edits), "TSpinEdit".
 std::string_view ControlSection(ControlKind kind);

@@ -257,5 +257,29 @@ TEST_F(SettingsStoreTest, AFailedSaveOfTheOptionsLeavesTheOldFile) {
   EXPECT_EQ(ReadBytes(file_), kOriginalFile);
 }
 
+TEST_F(SettingsStoreTest, APrivateSettingsFileStaysPrivateOnEveryLaterSave) {
+  const auto mode = [](const fs::path& f) { return fs::status(f).permissions() & fs::perms::all; };
+  // Missing: created empty, owner-only.
+  MakeSettingsFilePrivate(file_);
+  EXPECT_EQ(ReadBytes(file_), "");
+  EXPECT_EQ(mode(file_), fs::perms::owner_read | fs::perms::owner_write);
+  // Readable by everyone: narrowed, the content kept.
+  WriteBytes(file_, kOriginalFile);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read);
+  MakeSettingsFilePrivate(file_);
+  EXPECT_EQ(mode(file_), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(file_), kOriginalFile);
+
+  SettingsStore store(file_);
+  store.WriteSetting("setup", "InitialDir", "/data");
+  ReportOptions options;
+  options.CheckBoxEQ = true;
+  SaveOptions(file_, options);
+  EXPECT_EQ(mode(file_), fs::perms::owner_read | fs::perms::owner_write);
+
+  EXPECT_THROW(MakeSettingsFilePrivate(dir_ / "no/such/folder.ini"), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace pelmorant
