@@ -3,7 +3,10 @@
 # configure and build a Release build in build/.
 set -euo pipefail
 
-PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+          qt6-base-dev xvfb xauth)
+# A script that needs more (the screenshots) names it before sourcing this one.
+PACKAGES+=(${PELMORANT_EXTRA_PACKAGES[@]+"${PELMORANT_EXTRA_PACKAGES[@]}"})
 
 missing=()
 for p in "${PACKAGES[@]}"; do
