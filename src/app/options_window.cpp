@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/app_context.h"
 #include "app/dialogs.h"
@@ -53,6 +56,22 @@ void Place(QBoxLayout* layout, QWidget* widget, bool indented) {
   layout->addLayout(row);
 }
 
+// A spin edit that the mouse wheel changes only after the user clicked into
+// it: scrolling the window over the precision fields leaves them alone.
+class WheelSafeSpinBox : public QSpinBox {
+ public:
+  WheelSafeSpinBox() { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus()) {
+      QSpinBox::wheelEvent(event);
+    } else {
+      event->ignore();  // the scrolling area takes it
+    }
+  }
+};
+
 }  // namespace
 
 PelmorantSetupFrm::PelmorantSetupFrm(ReportOptions& options, std::filesystem::path settingsFile,
@@ -66,7 +85,10 @@ PelmorantSetupFrm::PelmorantSetupFrm(ReportOptions& options, std::filesystem::pa
   Build();
   ShowOptions();
   SetEditorLines({std::string(kEmptyTemplateLine)});
-  resize(600, 720);
+  // Tall enough to show most options at once where the screen allows.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = screen != nullptr ? screen->availableGeometry().height() - 80 : 720;
+  resize(600, std::clamp(room, 480, 860));
 }
 
 void PelmorantSetupFrm::Build() {
@@ -113,7 +135,7 @@ void PelmorantSetupFrm::Build() {
     return group;
   };
   const auto spin = [&](const char* name, int lowest = 0) {
-    auto* box = new QSpinBox;
+    auto* box = new WheelSafeSpinBox;
     named(box, name);
     const OptionDescriptor* d = FindOption(name);
     box->setRange(std::max(d->minValue, lowest), d->maxValue);
