@@ -475,6 +475,23 @@ class GpsRawOpFrmTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), report);
   }
 
+  // Without the coordinate-system catalogue the CSV converter says so, on
+  // the worker thread, once per point; the user hears it once, after the run.
+  void NoticesOfARunAreShownOnceAfterIt() {
+    Sandbox sandbox;
+    GpsRawOpFrm window(sandbox.Context(sandbox.Path()));  // a program folder without proj.txt
+    window.StartUp({});
+    QSignalSpy finished(&window, &GpsRawOpFrm::reportFinished);
+    QVERIFY(window.OpenRawFile(kGolden + "csv_points.csv"));
+    QVERIFY(sandbox.dialogs->infos.isEmpty());
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+    QCOMPARE(sandbox.dialogs->infos,
+             QStringList{QStringLiteral("Nie znaleziono definicji układów współrzędnych. "
+                                        "Prawdopodobnie aplikacja nie została prawidłowo "
+                                        "zainstalowana.")});
+  }
+
   void TheCloudCommandAnswers() {
     Program program;
     QVERIFY(program.Open(kExamples + "warszawa_rtk.raw"));
