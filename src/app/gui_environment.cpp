@@ -2,7 +2,6 @@
 
 #include <QThread>
 
-#include "app/app_context.h"
 
 namespace pelmorant::app {
 
@@ -43,7 +42,7 @@ std::string GuiEnvironment::AskLocalizationFile(const std::string& suggestedFold
         },
         Qt::BlockingQueuedConnection);
   }
-  return ToPath(answer).string();
+  return answer.toStdString();  // the engine's texts, paths included, are UTF-8
 }
 
 }  // namespace pelmorant::app

@@ -209,21 +209,21 @@ bool GpsRawOpFrm::StartRun(const QString& openedPath, std::shared_ptr<const Repo
                                         environment]() mutable {
     RunResult result;
     result.openedPath = openedPath;
-    if (!request.input) {
-      try {
-        request.input =
-            std::make_shared<const ReportInput>(ReportInput::Read(ToPath(openedPath), *environment));
-      } catch (const ReportFailure& failure) {
-        result.outcome.error = failure.Error();
-        return result;
-      } catch (const std::bad_alloc&) {
-        result.outcome.error = {ReportErrorKind::kOutOfMemory,
-                                "Not enough memory to read " + ToPath(openedPath).string(), {}, 0};
-        return result;
-      }
+    try {
+      if (!request.input)
+        request.input = std::make_shared<const ReportInput>(
+            ReportInput::Read(ToPath(openedPath), *environment));
+      result.input = request.input;
+      result.outcome = RunReportJob(request, *environment);
+    } catch (const ReportFailure& failure) {
+      result.outcome.error = failure.Error();
+    } catch (const std::bad_alloc&) {
+      result.outcome.error = {ReportErrorKind::kOutOfMemory,
+                              "Not enough memory to read " + openedPath.toStdString(), {}, 0};
+    } catch (const std::exception& e) {
+      // Whatever else ends a run is told like any error; the window goes on.
+      result.outcome.error = {ReportErrorKind::kDamagedInput, e.what(), {}, 0};
     }
-    result.input = request.input;
-    result.outcome = RunReportJob(request, *environment);
     return result;
   }));
   return true;
@@ -272,11 +272,8 @@ void GpsRawOpFrm::SetBusy(bool busy) {
   memo_->setReadOnly(busy);
   busyText_->setVisible(busy);
   busy_->setVisible(busy);
-  if (busy) {
-    setCursor(Qt::BusyCursor);
-  } else {
-    unsetCursor();
-  }
+  setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
+  memo_->viewport()->setCursor(busy ? Qt::BusyCursor : Qt::IBeamCursor);
 }
 
 void GpsRawOpFrm::UpdateCaption() {

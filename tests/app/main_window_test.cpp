@@ -213,6 +213,24 @@ class GpsRawOpFrmTest : public QObject {
     QCOMPARE(program.sandbox.dialogs->openQuestions.size(), asked.size());
   }
 
+  // The localization file chosen for a RAW file is used again while that
+  // file is opened again; another file in between forgets it.
+  void TheChosenLocalizationFileHoldsForItsRawFile() {
+    Program program;
+    const QString raw = kGolden + "loc_asked.raw";
+    auto& dialogs = *program.sandbox.dialogs;
+    dialogs.openAnswers << kGolden + "loc_asked_chosen.loc";
+    QVERIFY(program.Open(raw));
+    const QByteArray report = program.Shown();
+    QVERIFY(program.Open(raw));
+    QCOMPARE(dialogs.openQuestions.size(), 1);
+    QCOMPARE(program.Shown(), report);
+    QVERIFY(program.Open(kExamples + "warszawa_rtk.raw"));
+    QVERIFY(program.Open(raw));  // asked again, and cancelled: no localization report
+    QCOMPARE(dialogs.openQuestions.size(), 2);
+    QVERIFY(program.Shown() != report);
+  }
+
   void OptionsAndTemplateChangeTheNextRun() {
     Program program;
     const QString file = kExamples + "warszawa_rtk.raw";
