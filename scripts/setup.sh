@@ -4,9 +4,12 @@
 set -euo pipefail
 
 # libcurl (OpenSSL flavour) and the CA certificates carry the cloud upload;
-# libssl-dev also gives the tests' HTTPS server its certificate.
+# libssl-dev also gives the tests' HTTPS server its certificate. Qt 6 and
+# Xvfb carry the desktop program and its tests.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libcurl4-openssl-dev libssl-dev ca-certificates)
+          libcurl4-openssl-dev libssl-dev ca-certificates qt6-base-dev xvfb xauth)
+# A script that needs more (the screenshots) names it before sourcing this one.
+PACKAGES+=(${PELMORANT_EXTRA_PACKAGES[@]+"${PELMORANT_EXTRA_PACKAGES[@]}"})
 
 missing=()
 for p in "${PACKAGES[@]}"; do
