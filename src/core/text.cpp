@@ -392,6 +392,12 @@ unsigned FindNeedles(std::string_view text, std::span<const std::string_view> ne
   for (; i + 17 <= n && found != all; i += 16) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    // The places of every needle together first: most pieces hold none.
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t k = 0; k < count; ++k)
+      any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(first, firsts[k]),
+                                            _mm_cmpeq_epi8(second, seconds[k])));
+    if (_mm_movemask_epi8(any) == 0) continue;
     for (std::size_t k = 0; k < count; ++k) {
       if (found & (1u << k)) continue;
       unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(

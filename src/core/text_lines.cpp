@@ -1,6 +1,7 @@
 #include "core/text_lines.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,9 +40,30 @@ char* Allocate(std::size_t size) {
 
 }  // namespace
 
-void TextLines::FreeBytes::operator()(char* p) const { std::free(p); }
+TextLines& TextLines::operator=(TextLines&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mappedLength_ = std::exchange(other.mappedLength_, 0);
+    begin_ = other.begin_;
+    starts_ = std::move(other.starts_);
+  }
+  return *this;
+}
 
-TextLines TextLines::ReadFile(const std::filesystem::path& path) {
+TextLines::~TextLines() { Release(); }
+
+void TextLines::Release() {
+  if (mappedLength_ != 0)
+    ::munmap(data_, mappedLength_);
+  else
+    std::free(data_);
+  data_ = nullptr;
+  mappedLength_ = 0;
+}
+
+TextLines TextLines::ReadFile(const std::filesystem::path& path, Access access) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowReadError(path, std::strerror(errno));
   struct Closer {
@@ -50,42 +73,57 @@ TextLines TextLines::ReadFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) ThrowReadError(path, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) ThrowReadError(path, std::strerror(EISDIR));
+  if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) >= kLargestText)
+    ThrowReadError(path, "the file is larger than 4 GiB");
+
+  TextLines lines;
+  if (access == Access::kMap && S_ISREG(info.st_mode) && info.st_size > 0) {
+    const auto length = static_cast<std::size_t>(info.st_size);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+      lines.Adopt(static_cast<char*>(map), length, length, true);
+      return lines;
+    }
+    // A file system that cannot map files is read the ordinary way.
+  }
 
   // The size of a regular file is known; anything else (a pipe) is read in
   // growing steps.
   std::size_t capacity =
       S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16;
-  if (capacity > kLargestText) ThrowReadError(path, "the file is larger than 4 GiB");
-  Bytes data(Allocate(capacity));
+  char* data = Allocate(capacity);
   std::size_t size = 0;
-  for (;;) {
-    if (size == capacity) {
-      capacity *= 2;
-      if (capacity > kLargestText) ThrowReadError(path, "the file is larger than 4 GiB");
-      char* grown = static_cast<char*>(std::realloc(data.get(), capacity));
-      if (grown == nullptr) throw std::bad_alloc();
-      data.release();
-      data.reset(grown);
+  try {
+    for (;;) {
+      if (size == capacity) {
+        capacity *= 2;
+        if (capacity > kLargestText) ThrowReadError(path, "the file is larger than 4 GiB");
+        char* grown = static_cast<char*>(std::realloc(data, capacity));
+        if (grown == nullptr) throw std::bad_alloc();
+        data = grown;
+      }
+      const ssize_t n = ::read(fd, data + size, capacity - size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowReadError(path, std::strerror(errno));
+      }
+      if (n == 0) break;
+      size += static_cast<std::size_t>(n);
     }
-    const ssize_t n = ::read(fd, data.get() + size, capacity - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowReadError(path, std::strerror(errno));
-    }
-    if (n == 0) break;
-    size += static_cast<std::size_t>(n);
+  } catch (...) {
+    std::free(data);
+    throw;
   }
-  TextLines lines;
-  lines.Adopt(std::move(data), size, capacity);
+  lines.Adopt(data, size, capacity, false);
   return lines;
 }
 
 TextLines TextLines::FromBytes(std::string_view bytes) {
   if (bytes.size() > kLargestText) throw std::runtime_error("the text is larger than 4 GiB");
-  Bytes data(Allocate(bytes.size()));
-  if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
+  char* data = Allocate(bytes.size());
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   TextLines lines;
-  lines.Adopt(std::move(data), bytes.size(), bytes.size());
+  lines.Adopt(data, bytes.size(), bytes.size(), false);
   return lines;
 }
 
@@ -101,34 +139,41 @@ TextLines TextLines::FromLines(const StringList& lines) {
   return FromBytes(text);
 }
 
-void TextLines::Adopt(Bytes owned, std::size_t size, std::size_t capacity) {
-  data_ = std::move(owned);
+void TextLines::Adopt(char* data, std::size_t size, std::size_t capacity, bool mapped) {
+  data_ = data;
   size_ = size;
+  mappedLength_ = mapped ? size : 0;
   // The line breaks are found in the same pass that tells whether the text
   // is plain ASCII, which needs no further check to be taken as UTF-8. A
   // byte-order mark (UTF-8 text only) is not part of the first line.
   begin_ = Text().substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
-  if (Index() && !IsValidUtf8(Text())) {
-    const std::string_view raw = Text();
-    const std::size_t decoded = Cp1250ToUtf8Size(raw);
-    if (decoded > kLargestText) throw std::runtime_error("the text is larger than 4 GiB");
+  if (!Index() || IsValidUtf8(Text())) return;
+  // Windows-1250: decoded in place, from the end of a buffer grown to the
+  // decoded length; the bytes of a mapped file are copied there first.
+  const std::size_t decoded = Cp1250ToUtf8Size(Text());
+  if (decoded > kLargestText) throw std::runtime_error("the text is larger than 4 GiB");
+  if (mapped) {
+    char* copy = Allocate(decoded);
+    std::memcpy(copy + (decoded - size), data_, size);
+    Release();
+    data_ = copy;
+  } else {
     if (decoded > capacity) {
-      char* grown = static_cast<char*>(std::realloc(data_.get(), decoded));
+      char* grown = static_cast<char*>(std::realloc(data_, decoded));
       if (grown == nullptr) throw std::bad_alloc();
-      data_.release();
-      data_.reset(grown);
+      data_ = grown;
     }
-    std::memmove(data_.get() + (decoded - size), data_.get(), size);
-    Cp1250ToUtf8InPlace(data_.get(), decoded, size);
-    size_ = decoded;
-    begin_ = 0;
-    Index();
+    std::memmove(data_ + (decoded - size), data_, size);
   }
+  Cp1250ToUtf8InPlace(data_, decoded, size);
+  size_ = decoded;
+  begin_ = 0;
+  Index();
 }
 
 bool TextLines::Index() {
   starts_.clear();
-  const char* text = data_.get();
+  const char* text = data_;
   std::size_t i = begin_;
   unsigned char high = 0;  // the high bits of every byte seen, or-ed
   if (i >= size_) return false;

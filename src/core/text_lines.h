@@ -23,10 +23,23 @@ namespace pelmorant {
 class TextLines {
  public:
   TextLines() = default;
+  TextLines(TextLines&& other) noexcept { *this = std::move(other); }
+  TextLines& operator=(TextLines&& other) noexcept;
+  ~TextLines();
+
+  // How a file's bytes come into memory.
+  enum class Access {
+    kCopy,  // read into a buffer of the program's own
+    // The file's pages are mapped, not copied: much less work for a file
+    // read once and let go. The file must not be cut short while the lines
+    // are in use (that would end the process), so a caller that keeps the
+    // lines for long copies them.
+    kMap,
+  };
 
   // Reads and indexes a file. Throws std::runtime_error naming the file when
   // it cannot be read (a folder, a missing file, a file of 4 GiB or more).
-  static TextLines ReadFile(const std::filesystem::path& path);
+  static TextLines ReadFile(const std::filesystem::path& path, Access access = Access::kCopy);
   // Decodes and indexes bytes held in memory.
   static TextLines FromBytes(std::string_view bytes);
   // The lines as they are, joined.
@@ -37,7 +50,7 @@ class TextLines {
   std::string_view operator[](std::size_t i) const {
     const std::size_t start = starts_[i];
     std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : size_;
-    const char* text = data_.get();
+    const char* text = data_;
     // Less the line break that ends the line: LF, CR LF or CR.
     if (end > start && text[end - 1] == '\n') {
       --end;
@@ -48,24 +61,21 @@ class TextLines {
     return {text + start, end - start};
   }
   // The whole decoded text.
-  std::string_view Text() const { return {data_.get(), size_}; }
+  std::string_view Text() const { return {data_, size_}; }
 
  private:
-  // The buffer is malloc'ed, so that growing it for decoding can keep it in
-  // place.
-  struct FreeBytes {
-    void operator()(char* p) const;
-  };
-  using Bytes = std::unique_ptr<char, FreeBytes>;
-
-  // Takes `size` bytes at data (room for `capacity`) and decodes them in
-  // place when they are not UTF-8, then indexes the lines.
-  void Adopt(Bytes data, std::size_t size, std::size_t capacity);
+  // Takes `size` bytes at `data`: a buffer of `capacity` bytes from malloc
+  // (so that growing it for decoding can keep it in place), or with
+  // `mapped` the file's pages. Decodes them when they are not UTF-8 and
+  // indexes the lines.
+  void Adopt(char* data, std::size_t size, std::size_t capacity, bool mapped);
   // Finds the line starts; true when the text holds a byte above ASCII.
   bool Index();
+  void Release();
 
-  Bytes data_;
+  char* data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t mappedLength_ = 0;  // the mapping's length; 0 for a malloc'ed buffer
   std::size_t begin_ = 0;  // after a byte-order mark
   // Offset of the first byte of every line. The end of a line is the start
   // of the next one less its line break.

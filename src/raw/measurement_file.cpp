@@ -17,11 +17,11 @@ std::string UpperExtension(const std::filesystem::path& path) {
 }
 
 MeasurementFile ReadMeasurementFile(const std::filesystem::path& path,
-                                    const ConversionEnvironment& env) {
+                                    const ConversionEnvironment& env, TextLines::Access access) {
   const std::string extension = UpperExtension(path);
   MeasurementFile file;
   file.isCsv = extension == ".CSV";
-  file.lines = TextLines::ReadFile(path);
+  file.lines = TextLines::ReadFile(path, access);
   const auto asList = [&file] {
     StringList list;
     list.reserve(file.lines.size());

@@ -41,8 +41,10 @@ struct MeasurementFile {
 //   other — the lines as they are (.rw5 included), read once into one
 //           buffer.
 // Throws std::runtime_error naming the file when it cannot be read.
+// `access` says how the file comes into memory (TextLines::Access).
 MeasurementFile ReadMeasurementFile(const std::filesystem::path& path,
-                                    const ConversionEnvironment& env);
+                                    const ConversionEnvironment& env,
+                                    TextLines::Access access = TextLines::Access::kCopy);
 
 // The extension of a path with its dot, upper-cased (ASCII letters only);
 // "" when the file name has no dot.

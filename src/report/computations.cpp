@@ -212,7 +212,7 @@ void Computations::WriteComputedPoint(ComputationKind kind) {
   const auto field = [&](std::string_view code) { return ctx_.fields(line, code); };
   const Columns& cols = ctx_.Cols();
   ReportWriter& out = ctx_.Out();
-  if (ctx_.layout.BeginTable(t.table, Msg(t.titleKey, t.title))) {
+  if (ctx_.layout.BeginTable(t.table, t.titleKey, t.title)) {
     out.RowStart();
     out.Cell(Msg("msgNr", "Nr"), 13);
     cols.HeaderXYH(out);

@@ -197,7 +197,7 @@ void ControlPoints::OnControlMeasurement() {
 
   const bool measured = !rec.RecLat.empty();
   if (measured &&
-      ctx_.layout.BeginTable(kObservationTable, Msg("msgRpMeasCtPt", "Pomiar punktów dostosowania")))
+      ctx_.layout.BeginTable(kObservationTable, "msgRpMeasCtPt", "Pomiar punktów dostosowania"))
     WriteMeasurementHeader();
 
   summary_.RowStart();
@@ -222,7 +222,7 @@ void ControlPoints::OnAdjustedCoordinates() {
                          east = field("E "), elevation = field("EL");
   const Columns& cols = ctx_.Cols();
   ReportWriter& out = ctx_.Out();
-  if (ctx_.layout.BeginTable(kAdjustedTable, Msg("msgRpAdjPt", "Wyrównane współrzędne punktów"))) {
+  if (ctx_.layout.BeginTable(kAdjustedTable, "msgRpAdjPt", "Wyrównane współrzędne punktów")) {
     out.RowStart();
     out.Cell(Msg("msgNr", "Nr"), 13);
     cols.HeaderXYH(out);

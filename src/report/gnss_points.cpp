@@ -21,12 +21,6 @@
 namespace pelmorant {
 namespace {
 
-// "G0" followed by "," or a blank.
-bool BeginsWithCode(std::string_view line, std::string_view code) {
-  return StartsWith(line, code) && line.size() > code.size() &&
-         (line[code.size()] == ',' || line[code.size()] == ' ');
-}
-
 // The text up to its first blank, without blanks around it.
 std::string_view FirstWord(std::string_view text) {
   const std::string_view trimmed = TrimView(text);
@@ -166,21 +160,30 @@ void GnssPoints::ScanStatistics() {
     fields.Read(raw);
     const std::string_view line = fields.Normalized();
     if (!HasMoreCharsThan(line, 3)) continue;
-    if (BeginsWithCode(line, "G0")) {
-      VectorHeaderLine(line);
-      continue;
+    switch (line[0]) {
+      case 'G':
+        // "G0" to "G3" followed by a comma or a blank: the vector lines.
+        if (line[1] >= '0' && line[1] <= '3' && (line[2] == ',' || line[2] == ' ')) {
+          if (line[1] == '0') VectorHeaderLine(line);
+          continue;
+        }
+        if (StartsWith(line, "GPS,")) return;  // the next record
+        break;
+      case 'D':
+        if (StartsWith(line, "DZ,")) {
+          dzNote_ = Trim(dzNote_ + " DZ=" + FormatNumberText(ctx_.fields(line, "DZ"), 0, 3));
+          continue;
+        }
+        break;
+      case ',':
+        if (StartsWith(line, ",GT,")) {
+          GpsTimeLine(line);
+          continue;
+        }
+        break;
+      default: break;
     }
-    if (BeginsWithCode(line, "G1") || BeginsWithCode(line, "G2") || BeginsWithCode(line, "G3"))
-      continue;
-    if (StartsWith(line, "DZ,")) {
-      dzNote_ = Trim(dzNote_ + " DZ=" + FormatNumberText(ctx_.fields(line, "DZ"), 0, 3));
-      continue;
-    }
-    if (StartsWith(line, ",GT,")) {
-      GpsTimeLine(line);
-      continue;
-    }
-    if (StartsWith(line, "GPS,") || CharAtIs(line, 3, ',')) return;  // the next record
+    if (CharAtIs(line, 3, ',')) return;  // the next record
     StatisticsLine(line);
   }
 }
@@ -228,7 +231,7 @@ void GnssPoints::WriteRow(const StoredPoint& point) {
   ReportWriter& out = ctx_.Out();
   const bool noHeight = equipment_.NoHeight();
   const WgsColumns wgs = ChooseWgsColumns();
-  if (ctx_.layout.BeginTable(kGnssTable, Msg("msgRpMeasPt", "Pomiary GNSS"))) WriteHeader(wgs);
+  if (ctx_.layout.BeginTable(kGnssTable, "msgRpMeasPt", "Pomiary GNSS")) WriteHeader(wgs);
 
   out.RowStart();
   out.Cell(point.name, 13);

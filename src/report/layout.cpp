@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/numbers.h"
+#include "lang/lang.h"
 #include "report/value_format.h"
 
 namespace pelmorant {
@@ -108,6 +109,10 @@ void Layout::CloseTable() {
   openTable_ = kNoTable;
   out_.TableEnd();
   out_.EmptyLine();
+}
+
+bool Layout::BeginTable(int kind, std::string_view titleKey, std::string_view defaultTitle) {
+  return openTable_ != kind && BeginTable(kind, Msg(titleKey, defaultTitle));
 }
 
 bool Layout::BeginTable(int kind, std::string_view title) {

@@ -81,6 +81,9 @@ class Layout {
   // section, the title, the table. True when the caller is to write the
   // header row now.
   bool BeginTable(int kind, std::string_view title);
+  // The same with the title looked up (Msg) only when the table opens, as
+  // a row of an open table does not need it.
+  bool BeginTable(int kind, std::string_view titleKey, std::string_view defaultTitle);
 
  private:
   ReportWriter& out_;

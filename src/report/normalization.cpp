@@ -29,11 +29,7 @@ std::vector<std::string_view> BlankWords(std::string_view text) {
   return words;
 }
 
-bool CharAtIs(std::string_view text, std::size_t n, char c) {
-  // Within an ASCII beginning the n-th character is the n-th byte.
-  bool ascii = text.size() >= n;
-  for (std::size_t i = 0; ascii && i < n; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
-  if (ascii) return text[n - 1] == c;
+bool CharAtIsSlow(std::string_view text, std::size_t n, char c) {
   std::size_t index = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);

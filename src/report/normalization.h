@@ -74,6 +74,13 @@ class LineNormalizer {
 std::vector<std::string_view> BlankWords(std::string_view text);
 
 // The n-th character (code point, from 1) of a UTF-8 text is `c`.
-bool CharAtIs(std::string_view text, std::size_t n, char c);
+bool CharAtIsSlow(std::string_view text, std::size_t n, char c);
+inline bool CharAtIs(std::string_view text, std::size_t n, char c) {
+  // Within an ASCII beginning the n-th character is the n-th byte.
+  if (n == 0 || text.size() < n) return CharAtIsSlow(text, n, c);
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(text[i]);
+  return high < 0x80 ? text[n - 1] == c : CharAtIsSlow(text, n, c);
+}
 
 }  // namespace pelmorant

@@ -112,7 +112,9 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
          ReportOutcome& outcome) {
   std::shared_ptr<const ReportInput> input = request.input;
   if (!input)
-    input = std::make_shared<const ReportInput>(ReportInput::Read(request.inputFile, environment));
+    // Read for this run only: the file's pages are used as they are.
+    input = std::make_shared<const ReportInput>(
+        ReportInput::Read(request.inputFile, environment, TextLines::Access::kMap));
   const std::string name = request.input ? input->File().string() : request.inputFile.string();
   const ReportOutput& output = request.output;
 
@@ -195,7 +197,8 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
 
 }  // namespace
 
-ReportInput ReportInput::Read(const fs::path& file, const ReportEnvironment& environment) {
+ReportInput ReportInput::Read(const fs::path& file, const ReportEnvironment& environment,
+                              TextLines::Access access) {
   ReportInput input;
   input.file_ = Absolute(file);
   const ConversionEnvironment conversion{
@@ -203,7 +206,7 @@ ReportInput ReportInput::Read(const fs::path& file, const ReportEnvironment& env
       [&environment](const std::string& message) { environment.Notify(message); },
       [&environment](DateTime utc) { return environment.UtcOffsetMinutesAt(utc); }};
   try {
-    MeasurementFile read = ReadMeasurementFile(file, conversion);
+    MeasurementFile read = ReadMeasurementFile(file, conversion, access);
     input.isCsv_ = read.isCsv;
     input.conversionFailure_ = std::move(read.conversionFailure);
     input.lines_ = std::make_shared<const TextLines>(std::move(read.lines));

@@ -63,7 +63,10 @@ class ReportInput {
   // first line begins with "JOB," through the job-file converter (a job file
   // that cannot be converted is read as it is), anything else as it is.
   // Throws ReportFailure (kCannotReadInput) when the file cannot be read.
-  static ReportInput Read(const std::filesystem::path& file, const ReportEnvironment& environment);
+  // `access` says how the file comes into memory: a copy (the default) for
+  // lines kept between runs, the file's pages for a single run.
+  static ReportInput Read(const std::filesystem::path& file, const ReportEnvironment& environment,
+                          TextLines::Access access = TextLines::Access::kCopy);
   // Lines given in memory; `file` is where side files are looked for (none
   // when empty).
   static ReportInput FromLines(StringList lines, std::filesystem::path file = {},

@@ -1,5 +1,6 @@
 #include "report/report_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -95,48 +96,73 @@ TextReportWriter::TextReportWriter(ByteSink& sink, TextEncoding encoding, std::s
       encoding_(encoding),
       lineBreak_(std::move(lineBreak)),
       spoolIsMemory_(spoolInMemory) {
-  buffer_.reserve(kBlock + kBlock / 2);
+  block_ = std::make_unique<char[]>(kCapacity);
 }
 
 TextReportWriter::~TextReportWriter() = default;
 
+bool TextReportWriter::Reserve(std::size_t size) {
+  if (used_ + size <= kCapacity) return true;
+  Flush();
+  return size <= kCapacity;
+}
+
+void TextReportWriter::Append(std::string_view text) {
+  if (!Reserve(text.size())) {
+    WriteEncoded(spool_ ? static_cast<ByteSink&>(*spool_) : sink_, text);
+    return;
+  }
+  std::memcpy(block_.get() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
 void TextReportWriter::Line(std::string_view text) {
-  buffer_.append(text);
+  Append(text);
   EndLine();
 }
 
 void TextReportWriter::EmptyLine() { EndLine(); }
 
 void TextReportWriter::Item(std::string_view caption, std::string_view value) {
-  buffer_.push_back(' ');
+  Append(" ");
   Note(caption, value);
 }
 
 void TextReportWriter::Note(std::string_view caption, std::string_view value) {
-  buffer_.append(caption);
-  buffer_.append(": ");
-  buffer_.append(value);
+  Append(caption);
+  Append(": ");
+  Append(value);
   EndLine();
 }
 
 void TextReportWriter::Cell(std::string_view text, int width) {
   if (width == 0) {
-    buffer_.append(text);
+    Append(text);
     return;
   }
   const std::size_t inner = static_cast<std::size_t>(width < 0 ? -width : width) - 1;
   const std::size_t length = CharCount(text);
   const std::size_t pad = inner > length ? inner - length : 0;
-  if (width < 0) buffer_.append(pad, ' ');
-  buffer_.append(text);
-  if (width > 0) buffer_.append(pad, ' ');
-  buffer_.push_back(' ');
+  if (!Reserve(text.size() + pad + 1)) {
+    // A cell longer than a block: piece by piece.
+    if (width < 0) Append(std::string(pad, ' '));
+    Append(text);
+    if (width > 0) Append(std::string(pad, ' '));
+    Append(" ");
+    return;
+  }
+  char* p = block_.get() + used_;
+  if (width < 0) p = std::fill_n(p, pad, ' ');
+  p = std::copy(text.begin(), text.end(), p);
+  if (width > 0) p = std::fill_n(p, pad, ' ');
+  *p++ = ' ';
+  used_ = static_cast<std::size_t>(p - block_.get());
 }
 
 void TextReportWriter::EndLine() {
-  buffer_.append(lineBreak_);
+  Append(lineBreak_);
   empty_ = false;
-  if (buffer_.size() >= kBlock) Flush();
+  if (used_ >= kBlock) Flush();
 }
 
 void TextReportWriter::Placeholder(std::size_t id) {
@@ -147,12 +173,13 @@ void TextReportWriter::Placeholder(std::size_t id) {
 }
 
 void TextReportWriter::Flush() {
-  if (buffer_.empty()) return;
+  if (used_ == 0) return;
+  const std::string_view text(block_.get(), used_);
+  used_ = 0;
   if (spool_)
-    WriteEncoded(*spool_, buffer_);
+    WriteEncoded(*spool_, text);
   else
-    WriteEncoded(sink_, buffer_);
-  buffer_.clear();
+    WriteEncoded(sink_, text);
 }
 
 void TextReportWriter::WriteEncoded(ByteSink& target, std::string_view utf8) {

@@ -192,11 +192,19 @@ class TextReportWriter : public ReportWriter {
   void EndLine();
   void Flush();
   void WriteEncoded(ByteSink& target, std::string_view utf8);
+  // Room for `size` more bytes in the block, written out first when full;
+  // false when `size` is more than a block holds (then the caller writes
+  // the text through Append, which handles any length).
+  bool Reserve(std::size_t size);
+  void Append(std::string_view text);
 
   ByteSink& sink_;
   TextEncoding encoding_;
   std::string lineBreak_;
-  std::string buffer_;   // UTF-8 not yet written
+  // UTF-8 not yet written: used_ bytes of a block of kCapacity.
+  static constexpr std::size_t kCapacity = std::size_t{1} << 18;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
   std::string encoded_;  // the buffer in the output encoding
   bool empty_ = true;
   std::size_t unrepresentable_ = 0;

@@ -42,15 +42,18 @@ std::string_view AverageKeyAt(std::string_view line, std::size_t at) {
 // the phrases stand.
 unsigned SpecialBytes(std::string_view line, std::size_t base) {
 #if defined(__SSE2__)
-  if (base + 16 <= line.size()) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + base));
+  if (line.size() >= 16) {
+    // The last piece of a line is read as the line's last sixteen bytes,
+    // those already seen shifted out.
+    const std::size_t at = std::min(base, line.size() - 16);
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
     const __m128i hits = _mm_or_si128(
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('-')),
                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8(','))),
                      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('N')),
                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8('R')))),
         _mm_cmpeq_epi8(chunk, _mm_set1_epi8('z')));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits)) >> (base - at);
   }
 #endif
   unsigned mask = 0;

@@ -20,8 +20,26 @@ int TwoDigits(std::string_view text, std::string_view whole) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
+// The whole degrees of a packed angle: the digits before the point. Up to
+// 15 significant digits the number cannot round up to the next degree, so
+// they are its integer part; otherwise the number is read whole.
+double WholeDegrees(std::string_view text) {
+  std::size_t i = 0, significant = 0;
+  double whole = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (whole != 0 || text[i] != '0') ++significant;
+    whole = whole * 10 + (text[i] - '0');
+  }
+  const std::size_t integerDigits = i;
+  if (i < text.size() && text[i] == '.') ++i;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (significant > 0 || text[i] != '0') ++significant;
+  if (integerDigits > 0 && i == text.size() && significant <= 15) return whole;
+  return std::trunc(ParseNumber(text));
+}
+
 double UnsignedPackedDegrees(std::string_view text, std::string_view whole) {
-  double value = std::trunc(ParseNumber(text));
+  double value = WholeDegrees(text);
   const auto dot = text.find('.');
   if (dot == std::string_view::npos) return value;
   std::string_view rest = text.substr(dot + 1);

@@ -45,10 +45,15 @@ TEST(TextLines, ReadsAFileWholeAndSaysWhyItCannot) {
   test::TempFolder folder;
   test::WriteBytes(folder / "job.raw", "JB,NMŁÓDŹ\r\n\xEF\xBB\xBFGS,PN1\r\r\n");
   test::WriteBytes(folder / "cp1250.raw", "JB,NM\xA3\xD3\x44\x8F\n--Sprz\xEAt");
-  EXPECT_EQ(LinesOf(TextLines::ReadFile(folder / "job.raw")),
-            (StringList{"JB,NMŁÓDŹ", "\xEF\xBB\xBFGS,PN1", ""}));
-  EXPECT_EQ(LinesOf(TextLines::ReadFile(folder / "cp1250.raw")), (StringList{"JB,NMŁÓDŹ", "--Sprzęt"}));
-  EXPECT_TRUE(TextLines::ReadFile("/dev/null").empty());
+  test::WriteBytes(folder / "empty.raw", "");
+  for (const auto access : {TextLines::Access::kCopy, TextLines::Access::kMap}) {
+    EXPECT_EQ(LinesOf(TextLines::ReadFile(folder / "job.raw", access)),
+              (StringList{"JB,NMŁÓDŹ", "\xEF\xBB\xBFGS,PN1", ""}));
+    EXPECT_EQ(LinesOf(TextLines::ReadFile(folder / "cp1250.raw", access)),
+              (StringList{"JB,NMŁÓDŹ", "--Sprzęt"}));
+    EXPECT_TRUE(TextLines::ReadFile(folder / "empty.raw", access).empty());
+    EXPECT_TRUE(TextLines::ReadFile("/dev/null", access).empty());
+  }
   for (const auto& bad : {folder / "none.raw", folder.path()}) {
     try {
       TextLines::ReadFile(bad);
