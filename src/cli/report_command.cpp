@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/program.h"
+#include "core/datetime.h"
 #include "core/encoding.h"
 #include "core/files.h"
 #include "lang/lang.h"
@@ -28,6 +29,7 @@ struct ReportArgs {
   std::string encoding = "utf8";
   std::string today;  // fixed report date for reproducible runs (tests)
   std::string locFile;  // answer to the question for a missing localization file
+  std::string timeZone;  // the zone in which times are shown; the system's when empty
 };
 
 // The system's answers; the localization file asked for is the one of --loc
@@ -63,6 +65,14 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile))
     return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
   ReportSettings settings = LoadReportSettings(settingsFile, FirstStartWrites::kInMemory);
+
+  // GPS times are shown in the zone of --tz, else of the setting, else the
+  // system's.
+  std::string zone = args.timeZone;
+  if (zone.empty()) zone = settings.settings.ReadString("Report", "TimeZone", "");
+  if (!zone.empty() && !UseTimeZone(zone))
+    return Fail("unknown time zone \"" + zone + "\" (an IANA name such as Europe/Warsaw)" +
+                (args.timeZone.empty() ? " in the settings file, [Report] TimeZone" : ""));
 
   ReportRequest request;
   request.inputFile = args.file;
@@ -139,6 +149,11 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
                   "Localization file (.loc) to use when the one named by the side files beside "
                   "the RAW file (.sys, .inf) is missing")
       ->type_name("FILE");
+  cmd->add_option("--tz", args->timeZone,
+                  "Time zone in which GPS times and dates are shown, an IANA name such as "
+                  "Europe/Warsaw (default: [Report] TimeZone of the settings file, else the "
+                  "system's zone)")
+      ->type_name("ZONE");
   cmd->add_option("--settings", args->settingsFile,
                   "Settings file to take the options and templates from (default: the user's, "
                   "shared with the desktop program; see 'pelmorant options')")

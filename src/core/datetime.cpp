@@ -2,7 +2,11 @@
 // fraction) and the system time zone.
 #include "core/datetime.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -175,6 +179,23 @@ DateTime NowLocal() {
   std::timespec_get(&now, TIME_UTC);
   const double unixSeconds = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
   return FromUnixSeconds(unixSeconds + LocalOffsetSeconds(now.tv_sec));
+}
+
+bool UseTimeZone(std::string_view name) {
+  // A zone is a file of the system's zone database, named by a relative
+  // path of letters, digits and "/_+-" (never "..").
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '_' && c != '+' && c != '-')
+      return false;
+  const char* folder = std::getenv("TZDIR");
+  const std::string database = folder && *folder ? folder : "/usr/share/zoneinfo";
+  struct stat info {};
+  if (::stat((database + "/" + std::string(name)).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  ::setenv("TZ", std::string(name).c_str(), 1);
+  ::tzset();
+  return true;
 }
 
 }  // namespace pelmorant

@@ -37,4 +37,9 @@ bool ParseTimeOfDay(std::string_view text, DateTime& out);
 // Current local date-time of the system.
 DateTime NowLocal();
 
+// Makes the IANA time zone `name` ("Europe/Warsaw") the zone of this process
+// from now on, for every local time it shows. False, and nothing changed,
+// when the system does not know the zone. Call it before any thread starts.
+bool UseTimeZone(std::string_view name);
+
 }  // namespace pelmorant

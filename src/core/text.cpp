@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -329,6 +330,39 @@ std::string ToLowerAscii(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+bool HasControlBytes(std::string_view text) {
+  // Eight bytes at a time: a byte below 0x20, or equal to 0x7F, sets its
+  // high bit in one of the two tests.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    const std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;
+    const std::uint64_t del = w ^ (kOnes * 0x7F);
+    if (below | ((del - kOnes) & ~del & kHigh)) return true;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+std::string ShowControlBytes(std::string_view text, bool keepLayout) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool layout = c == '\t' || c == '\r' || c == '\n';
+    if ((b < 0x20 || b == 0x7F) && !(keepLayout && layout))
+      shown += "\xEF\xBF\xBD";
+    else
+      shown += c;
+  }
+  return shown;
 }
 
 std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b) {

@@ -83,6 +83,11 @@ inline bool HasMoreCharsThan(std::string_view utf8, std::size_t count) {
 // The first position at or after `from` that holds byte `a` or byte `b`;
 // the size of the text when none does.
 std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b);
+// True when the text holds a control byte: below 0x20, or 0x7F.
+bool HasControlBytes(std::string_view text);
+// The text with every control byte shown as U+FFFD, the replacement
+// character; with `keepLayout` tabs and line breaks stay.
+std::string ShowControlBytes(std::string_view text, bool keepLayout);
 // Which of (at most 32) texts occur in `text`: bit k for needles[k]. One
 // pass over the text, however many needles.
 unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles);

@@ -234,4 +234,20 @@ PointReadReport ReadPointFile(const std::string& fileName, const PointSink& onPo
   return report;
 }
 
+std::string PointReadProblem(const PointReadReport& report, std::string_view fileName) {
+  const std::string name(fileName);
+  if (!report.formatFromExtension && report.pointCount == 0)
+    return "'" + name +
+           "' is not a known point file: its extension is none of P89, CGO, PKT, PNG, CRD, DAT, "
+           "TXT, RAW, RW5, GSI and it holds no points as columns";
+  if (!report.Complete()) {
+    const std::string where = report.stopLine > 0 ? "line " + std::to_string(report.stopLine)
+                                                  : "byte " + std::to_string(report.stopOffset);
+    return "reading of '" + name + "' stopped early at " + where + ": " + report.stopDetail +
+           "; the " + std::to_string(report.pointCount) +
+           (report.pointCount == 1 ? " point" : " points") + " before it are used";
+  }
+  return {};
+}
+
 }  // namespace pelmorant

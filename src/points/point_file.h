@@ -86,6 +86,11 @@ struct PointReadReport {
   bool Complete() const { return stop == PointReadStop::kNone; }
 };
 
+// What a user should hear of a read that did not go through: the file is no
+// point file, or reading stopped early (where and why). Empty when the read
+// went to the end.
+std::string PointReadProblem(const PointReadReport& report, std::string_view fileName);
+
 // Reads the whole file and calls onPoint once per point, in file order. The
 // format follows the extension (PointFileExtension); any other extension is
 // read as TXT or TNG after the INI test. `fileName` is used unchanged.

@@ -46,8 +46,14 @@ MeasurementFile ReadMeasurementFile(const std::filesystem::path& path,
       StringList raw;
       job.WriteRawRecords(raw);
       file.lines = TextLines::FromLines(raw);
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception& e) {
-      file.conversionFailure = e.what();
+      // "FILE, line 3: why" names the file the caller knows already.
+      std::string why = e.what();
+      const std::string prefix = path.string() + ", ";
+      if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+      file.conversionFailure = why;
     }
   }
   return file;

@@ -61,7 +61,12 @@ void BaseStations::QueueBlock() {
   if (opt.CheckBoxDate) out.Cell(record_.rec.RecDate, 11);
   out.Cell(s_.baseTime, 9);
   if (geographic) cols.CellsBLH(out, s_.latText, s_.lonText, s_.heightText);
-  if (earthCentred) cols.CellsXYZ(out, s_.x, s_.y, s_.z);
+  if (earthCentred) {
+    if (s_.hasCartesian)
+      cols.CellsXYZ(out, s_.x, s_.y, s_.z);
+    else
+      cols.EmptyXYZ(out);
+  }
   out.RowEnd();
   out.TableEnd();
 }
@@ -106,8 +111,15 @@ void BaseStations::OnBasePoint() {
     // The base's own earth-centred position, for the dX, dY, dZ of the
     // measurements that refer to it.
     s_.hasCartesian = (opt.RadioButtonCoCar || opt.RadioButtonCoCarD) && job_.IsWgs84Datum();
+    const double height = ParseNumber(s_.heightText);
+    if (s_.hasCartesian && !IsUsablePosition(latDeg, lonDeg, height)) {
+      // A position no survey gives: no earth-centred coordinates, and no
+      // differences that refer to them.
+      s_.hasCartesian = false;
+      ctx_.Cols().CountLeftOut();
+    }
     if (s_.hasCartesian) {
-      const Cartesian c = ctx_.geo.GeodeticToCartesian(latDeg, lonDeg, ParseNumber(s_.heightText));
+      const Cartesian c = ctx_.geo.GeodeticToCartesian(latDeg, lonDeg, height);
       s_.x = c.x;
       s_.y = c.y;
       s_.z = c.z;

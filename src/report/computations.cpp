@@ -158,17 +158,25 @@ void Computations::WriteAssistPoint(std::string_view line) {
   if (geographic) cols.CellsBLH(out, rec.RecLat, rec.RecLon, rec.RecHeight);
   if (earthCentred || differences) {
     // No position, or differences without a base position: empty columns.
-    const bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
-                       (earthCentred || base_.HasCartesian());
+    bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
+                 (earthCentred || base_.HasCartesian());
+    double lat = 0, lon = 0, height = 0;
+    if (known) {
+      lat = ParsePackedDegrees(rec.RecLat);
+      lon = ParsePackedDegrees(rec.RecLon);
+      height = ParseNumber(rec.RecHeight);
+      if (!IsUsablePosition(lat, lon, height)) {
+        known = false;
+        cols.CountLeftOut();
+      }
+    }
     if (!known) {
       if (earthCentred)
         cols.EmptyXYZ(out);
       else
         cols.EmptyDXYZ(out);
     } else {
-      const Cartesian c =
-          ctx_.geo.GeodeticToCartesian(ParsePackedDegrees(rec.RecLat),
-                                       ParsePackedDegrees(rec.RecLon), ParseNumber(rec.RecHeight));
+      const Cartesian c = ctx_.geo.GeodeticToCartesian(lat, lon, height);
       if (earthCentred)
         cols.CellsXYZ(out, c.x, c.y, c.z);
       else

@@ -130,9 +130,15 @@ void ControlPoints::WriteMeasurementRow() {
   out.Cell(rec.RecMode, 7);
   if (ShowsBLH()) cols.CellsBLH(out, rec.RecLat, rec.RecLon, rec.RecHeight);
   if (ShowsXYZ()) {
-    const Cartesian c = ctx_.geo.GeodeticToCartesian(
-        ParsePackedDegrees(rec.RecLat), ParsePackedDegrees(rec.RecLon), ParseNumber(rec.RecHeight));
-    cols.CellsXYZ(out, c.x, c.y, c.z);
+    const double lat = ParsePackedDegrees(rec.RecLat), lon = ParsePackedDegrees(rec.RecLon),
+                 height = ParseNumber(rec.RecHeight);
+    if (IsUsablePosition(lat, lon, height)) {
+      const Cartesian c = ctx_.geo.GeodeticToCartesian(lat, lon, height);
+      cols.CellsXYZ(out, c.x, c.y, c.z);
+    } else {
+      cols.CountLeftOut();
+      cols.EmptyXYZ(out);
+    }
   }
 
   const bool fieldGenius = ctx_.flags.fieldGenius;
@@ -140,16 +146,16 @@ void ControlPoints::WriteMeasurementRow() {
   if (rec.RecReadings.empty()) rec.RecReadings = std::to_string(opt.SpinEditDefECount);
   if (rec.RecSatCount.empty() && fieldGenius) rec.RecSatCount = normalizer_.ToleranceSatellites();
 
-  Columns::NumberCell(out, rec.RecReadings, 0, 4);
-  Columns::NumberCell(out, rec.RecSatCount, 0, 4);
-  Columns::NumberCell(out, rec.RecPdop, 1, 5);
-  Columns::NumberCell(out, rec.RecRmsH, 3, 7);
-  Columns::NumberCell(out, rec.RecRmsV, 3, 7);
+  ctx_.Cols().NumberCell(out, rec.RecReadings, 0, 4);
+  ctx_.Cols().NumberCell(out, rec.RecSatCount, 0, 4);
+  ctx_.Cols().NumberCell(out, rec.RecPdop, 1, 5);
+  ctx_.Cols().NumberCell(out, rec.RecRmsH, 3, 7);
+  ctx_.Cols().NumberCell(out, rec.RecRmsV, 3, 7);
   if (opt.CheckBoxAH) {
     if (equipment_.NoHeight())
       out.Cell({}, 0);
     else
-      Columns::NumberCell(out, equipment_.AntennaHeight(), 3, 0);
+      ctx_.Cols().NumberCell(out, equipment_.AntennaHeight(), 3, 0);
   }
   out.RowEnd();
 }
@@ -204,8 +210,8 @@ void ControlPoints::OnControlMeasurement() {
   summary_.Cell(ctName_, 13);
   summary_.Cell(ctDimension_, 5);
   cols.CellsXYH(summary_, ctx_.fields(line, "N "), ctx_.fields(line, "E "), ctx_.fields(line, "EL"));
-  Columns::NumberCell(summary_, ctHorizontal_, 3, 8);
-  Columns::NumberCell(summary_, ctVertical_, 3, 0);
+  ctx_.Cols().NumberCell(summary_, ctHorizontal_, 3, 8);
+  ctx_.Cols().NumberCell(summary_, ctVertical_, 3, 0);
   summary_.RowEnd();
 
   if (measured) WriteMeasurementRow();

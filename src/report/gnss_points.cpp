@@ -243,17 +243,25 @@ void GnssPoints::WriteRow(const StoredPoint& point) {
   if (wgs.earthCentred || wgs.differences) {
     // A point without a WGS84 position (or differences without a base
     // position to refer to) leaves the columns empty.
-    const bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
-                       (wgs.earthCentred || base_.HasCartesian());
+    bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
+                 (wgs.earthCentred || base_.HasCartesian());
+    double lat = 0, lon = 0, height = 0;
+    if (known) {
+      lat = ParsePackedDegrees(rec.RecLat);
+      lon = ParsePackedDegrees(rec.RecLon);
+      height = ParseNumber(rec.RecHeight);
+      if (!IsUsablePosition(lat, lon, height)) {
+        known = false;
+        cols.CountLeftOut();
+      }
+    }
     if (!known) {
       if (wgs.earthCentred)
         cols.EmptyXYZ(out);
       else
         cols.EmptyDXYZ(out);
     } else {
-      const Cartesian c =
-          ctx_.geo.GeodeticToCartesian(ParsePackedDegrees(rec.RecLat),
-                                       ParsePackedDegrees(rec.RecLon), ParseNumber(rec.RecHeight));
+      const Cartesian c = ctx_.geo.GeodeticToCartesian(lat, lon, height);
       if (wgs.earthCentred)
         cols.CellsXYZ(out, c.x, c.y, c.z);
       else
@@ -261,16 +269,16 @@ void GnssPoints::WriteRow(const StoredPoint& point) {
     }
   }
   cols.CellsXYH(out, point.x, point.y, noHeight ? std::string_view() : point.h);
-  Columns::NumberCell(out, rec.RecReadings, 0, 4);
-  Columns::NumberCell(out, rec.RecSatCount, 0, 4);
-  Columns::NumberCell(out, rec.RecPdop, 1, 5);
-  Columns::NumberCell(out, rec.RecRmsH, 3, 7);
-  Columns::NumberCell(out, rec.RecRmsV, 3, 7);
+  ctx_.Cols().NumberCell(out, rec.RecReadings, 0, 4);
+  ctx_.Cols().NumberCell(out, rec.RecSatCount, 0, 4);
+  ctx_.Cols().NumberCell(out, rec.RecPdop, 1, 5);
+  ctx_.Cols().NumberCell(out, rec.RecRmsH, 3, 7);
+  ctx_.Cols().NumberCell(out, rec.RecRmsV, 3, 7);
   if (opt.CheckBoxAH) {
     if (noHeight)
       out.Cell({}, 6);
     else
-      Columns::NumberCell(out, equipment_.AntennaHeight(), 3, 6);
+      ctx_.Cols().NumberCell(out, equipment_.AntennaHeight(), 3, 6);
   }
   if (opt.CheckBoxDisplayElevationMask) out.Cell(base_.ElevationMask(), 4);
   if (opt.CheckBoxCode) {

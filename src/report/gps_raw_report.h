@@ -4,12 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "core/text.h"
 #include "core/text_lines.h"
 #include "points/geo_table.h"
+#include "points/point_file.h"
 #include "report/options.h"
 
 namespace pelmorant {
@@ -31,7 +33,11 @@ class RecordError : public std::runtime_error {
 
 // What a run leaves behind besides the report.
 struct RunSummary {
-  std::size_t pointCount = 0;  // rows of the coordinate list
+  std::size_t pointCount = 0;     // rows of the coordinate list
+  std::size_t recordCount = 0;    // lines that are RAW records (comments are not)
+  std::size_t valuesLeftOut = 0;  // numbers beyond any survey's range, shown as missing
+  // How the attached coordinate file was read, when it was.
+  std::optional<PointReadReport> attachedFile;
 };
 
 class TGpsRawReport {

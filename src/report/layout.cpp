@@ -14,13 +14,29 @@ Columns::Columns(const ReportOptions& options)
       decimalsBL_(std::clamp(options.SpinEditPrecBL, 1, 9)),
       rmsColumns_(options.RadioButtonRMS) {}
 
-void Columns::NumberCell(ReportWriter& out, std::string_view text, int decimals, int width) {
+void Columns::NumberCell(ReportWriter& out, std::string_view text, int decimals, int width) const {
   if (text.empty()) {
     out.Cell({}, width);
     return;
   }
   char number[kFixedCapacity];
-  out.Cell(std::string_view(number, FormatNumberFixed(text, decimals, number)), width);
+  const std::size_t size = FormatNumberFixed(text, decimals, number);
+  // Only a long text can be beyond the range.
+  if (size > 12 && !InSurveyRange(ParseNumber(text))) {
+    CountLeftOut();
+    out.Cell({}, width);
+    return;
+  }
+  out.Cell(std::string_view(number, size), width);
+}
+
+void Columns::ValueCell(ReportWriter& out, double value, int decimals, int width) const {
+  if (!InSurveyRange(value)) {
+    CountLeftOut();
+    out.Cell({}, width);
+    return;
+  }
+  out.Cell(Fixed(value, decimals), width);
 }
 
 void Columns::HeaderBLH(ReportWriter& out) const {
@@ -35,7 +51,7 @@ void Columns::CellsBLH(ReportWriter& out, std::string_view lat, std::string_view
     if (angle.empty())
       out.Cell({}, decimalsBL_ + 5);
     else
-      out.Cell(Fixed(ParsePackedDegrees(angle), decimalsBL_), decimalsBL_ + 5);
+      ValueCell(out, ParsePackedDegrees(angle), decimalsBL_, decimalsBL_ + 5);
   }
   NumberCell(out, height, decimalsH_, decimalsH_ + 6);
 }
@@ -45,7 +61,7 @@ void Columns::HeaderXYZ(ReportWriter& out) const {
 }
 
 void Columns::CellsXYZ(ReportWriter& out, double x, double y, double z) const {
-  for (const double v : {x, y, z}) out.Cell(Fixed(v, decimalsXY_), decimalsXY_ + 10);
+  for (const double v : {x, y, z}) ValueCell(out, v, decimalsXY_, decimalsXY_ + 10);
 }
 
 void Columns::EmptyXYZ(ReportWriter& out) const {
@@ -57,7 +73,7 @@ void Columns::HeaderDXYZ(ReportWriter& out) const {
 }
 
 void Columns::CellsDXYZ(ReportWriter& out, double dx, double dy, double dz) const {
-  for (const double v : {dx, dy, dz}) out.Cell(Fixed(v, decimalsXY_), decimalsXY_ + 8);
+  for (const double v : {dx, dy, dz}) ValueCell(out, v, decimalsXY_, decimalsXY_ + 8);
 }
 
 void Columns::EmptyDXYZ(ReportWriter& out) const {
@@ -79,10 +95,10 @@ void Columns::CellsXYH(ReportWriter& out, std::string_view x, std::string_view y
 
 void Columns::ValuesXYH(ReportWriter& out, double x, double y, double h,
                         std::string_view noHeight) const {
-  out.Cell(Fixed(x, decimalsXY_), decimalsXY_ + 10);
-  out.Cell(Fixed(y, decimalsXY_), decimalsXY_ + 10);
+  ValueCell(out, x, decimalsXY_, decimalsXY_ + 10);
+  ValueCell(out, y, decimalsXY_, decimalsXY_ + 10);
   if (HasValue(h))
-    out.Cell(Fixed(h, decimalsH_), decimalsH_ + 6);
+    ValueCell(out, h, decimalsH_, decimalsH_ + 6);
   else
     out.Cell(noHeight, decimalsH_ + 6);
 }

@@ -4,6 +4,7 @@
 // of the options.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "report/options.h"
@@ -34,8 +35,15 @@ class Columns {
   int DecimalsH() const { return decimalsH_; }    // 1..3
   int DecimalsBL() const { return decimalsBL_; }  // 1..9
 
-  // A number text rounded to `decimals`; an empty text stays empty.
-  static void NumberCell(ReportWriter& out, std::string_view text, int decimals, int width);
+  // A number text rounded to `decimals`; an empty text stays empty, and so
+  // does a number beyond any survey's range (counted, see LeftOut).
+  void NumberCell(ReportWriter& out, std::string_view text, int decimals, int width) const;
+  // A value rounded to `decimals`, or an empty cell (counted) for one
+  // beyond any survey's range.
+  void ValueCell(ReportWriter& out, double value, int decimals, int width) const;
+  // Values that were left out of the report as beyond any survey's range.
+  std::size_t LeftOut() const { return leftOut_; }
+  void CountLeftOut() const { ++leftOut_; }
 
   void HeaderBLH(ReportWriter& out) const;
   // Packed degrees (LA, LN) and a height text.
@@ -60,6 +68,8 @@ class Columns {
  private:
   int decimalsXY_, decimalsH_, decimalsBL_;
   bool rmsColumns_;  // "Rms2D Rms1D" rather than "mp mh"
+  // A tally kept while the columns are written, hence mutable.
+  mutable std::size_t leftOut_ = 0;
 };
 
 class Layout {

@@ -257,12 +257,15 @@ void WriteAveragedPoints(RunContext& ctx) {
   points = std::move(averaged);
 }
 
-void WriteControlList(RunContext& ctx, const std::string& attachedCoordFile) {
+std::optional<PointReadReport> WriteControlList(RunContext& ctx, const std::string& attachedCoordFile) {
   TGeoTable& table = ctx.points.known;
-  if (!attachedCoordFile.empty() && std::filesystem::exists(attachedCoordFile))
-    table.LoadFromFile(attachedCoordFile);
+  std::optional<PointReadReport> read;
+  if (!attachedCoordFile.empty() && std::filesystem::exists(attachedCoordFile)) {
+    read.emplace();
+    table.LoadFromFile(attachedCoordFile, *read);
+  }
   const auto known = table.Points();
-  if (known.empty()) return;
+  if (known.empty()) return read;
   const std::string& suffix = ctx.options.EditCtrlPtSuffix;
 
   // The control shots and the known points they name, in list order.
@@ -286,7 +289,7 @@ void WriteControlList(RunContext& ctx, const std::string& attachedCoordFile) {
       if (HasValue(p.X) && HasValue(p.Y)) matches.emplace_back(&e, it->second);
     }
   }
-  if (matches.empty()) return;
+  if (matches.empty()) return read;
 
   ReportWriter& out = ctx.Out();
   ctx.layout.EndSection();
@@ -305,6 +308,7 @@ void WriteControlList(RunContext& ctx, const std::string& attachedCoordFile) {
     DeviationCells(ctx, e->x - p.X, e->y - p.Y, HasValue(pH) && HasValue(e->h), e->h - pH);
     out.RowEnd();
   }
+  return read;
 }
 
 void WriteCoordinateList(RunContext& ctx) {

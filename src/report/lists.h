@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "points/point_file.h"
 #include "report/run_context.h"
 
 namespace pelmorant {
@@ -38,7 +40,8 @@ void WriteAveragedPoints(RunContext& ctx);
 // Compares control shots (name + suffix) with the points of known
 // coordinates, the attached coordinate file loaded first, and writes the
 // control measurement list.
-void WriteControlList(RunContext& ctx, const std::string& attachedCoordFile);
+// Returns how the attached file was read, when there was one to read.
+std::optional<PointReadReport> WriteControlList(RunContext& ctx, const std::string& attachedCoordFile);
 // The coordinate list: an empty line, the header row and a row per point.
 void WriteCoordinateList(RunContext& ctx);
 

@@ -86,20 +86,27 @@ bool LineNormalizer::FollowsOffset() const {
 
 // The base of a GPS record that a G1 vector follows: the rover position minus
 // the vector, as a BP line.
-void LineNormalizer::SynthesizedBaseLine(std::string_view vectorLine) {
+bool LineNormalizer::SynthesizedBaseLine(std::string_view vectorLine) {
   record_.ParseRecordFields(ctx_.cursor.Line());
   const CurrentRecord& rec = record_.rec;
   const double lat = ParsePackedDegrees(rec.RecLat);
   const double lon = ParsePackedDegrees(rec.RecLon);
   const double height = ParseNumber(rec.RecHeight);
-  const Cartesian rover = ctx_.geo.GeodeticToCartesian(lat, lon, height);
   const auto component = [&](std::string_view code) {
     return ParseNumber(ctx_.fields(vectorLine, code));
   };
-  const Geodetic base = ctx_.geo.CartesianToGeodetic(
-      rover.x - component("DX"), rover.y - component("DY"), rover.z - component("DZ"));
+  const double dx = component("DX"), dy = component("DY"), dz = component("DZ");
+  if (!IsUsablePosition(lat, lon, height) || !InSurveyRange(dx) || !InSurveyRange(dy) ||
+      !InSurveyRange(dz)) {
+    // Values no survey gives: no base worked out from them.
+    ctx_.Cols().CountLeftOut();
+    return false;
+  }
+  const Cartesian rover = ctx_.geo.GeodeticToCartesian(lat, lon, height);
+  const Geodetic base = ctx_.geo.CartesianToGeodetic(rover.x - dx, rover.y - dy, rover.z - dz);
   ctx_.cursor.Replace({"BP,PN", ctx_.fields(vectorLine, "BP"), ",LA", DegToPackedDms(base.latDeg),
                        ",LN", DegToPackedDms(base.lonDeg), ",EL", Fixed(base.heightM, 4)});
+  return true;
 }
 
 // "GPS," is the older name of EP. When a G1 base vector follows three lines
@@ -121,8 +128,7 @@ void LineNormalizer::OldGnssRecord() {
   // Vectors of test versions of the field software are not trusted.
   if (Contains(ToUpperAscii(equipment_.SoftwareName()), "BETA")) return;
   if (FollowsOffset()) return;
-  SynthesizedBaseLine(vectorLine);
-  cursor.RequestReprocess();
+  if (SynthesizedBaseLine(vectorLine)) cursor.RequestReprocess();
 }
 
 // The grid system of the file, recognised from the first grid point: only
@@ -152,6 +158,10 @@ void LineNormalizer::GridPointLine(std::string_view line) {
   const double x = ParseNumber(words[1]);
   const double y = ParseNumber(words[2]);
   const double h = ParseNumber(words[3]);
+  if (!InSurveyRange(x) || !InSurveyRange(y) || !InSurveyRange(h)) {
+    ctx_.Cols().CountLeftOut();
+    return;
+  }
   if (system.empty()) RecogniseGridSystem(x, y);
   if (system == kNoGridSystem) return;
 

@@ -49,7 +49,8 @@ class LineNormalizer {
   void UnwrapComment();
   void OldGnssRecord();
   bool FollowsOffset() const;
-  void SynthesizedBaseLine(std::string_view vectorLine);
+  // False (the line left as it is) for values no survey gives.
+  bool SynthesizedBaseLine(std::string_view vectorLine);
   void GridPointLine(std::string_view line);
   void RecogniseGridSystem(double northing, double easting);
   void SetSourceFlags();

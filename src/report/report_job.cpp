@@ -117,6 +117,10 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
         ReportInput::Read(request.inputFile, environment, TextLines::Access::kMap));
   const std::string name = request.input ? input->File().string() : request.inputFile.string();
   const ReportOutput& output = request.output;
+  RecordingEnvironment recording(environment, outcome.notices);
+  if (!input->ConversionFailure().empty())
+    recording.Notify(name + ": the job file cannot be converted, " + input->ConversionFailure() +
+                     "; its lines are reported as they are");
 
   if (!output.file.empty()) RefuseOutputOverInput(output.file, request, *input);
   if (!request.attachedCoordFile.empty() && !fs::is_regular_file(request.attachedCoordFile))
@@ -124,7 +128,6 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
          "Cannot read '" + request.attachedCoordFile.string() + "': no such coordinate file",
          request.attachedCoordFile);
 
-  RecordingEnvironment recording(environment, outcome.notices);
   TGpsRawReport report;
   report.RawLines = input->Lines();
   report.InputIsCsv = input->IsCsv();
@@ -191,6 +194,23 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
       Fail(ReportErrorKind::kCannotWriteOutput,
            std::string("Cannot write the report to standard output: ") + std::strerror(errno));
   }
+  // What the user should hear of besides the report.
+  if (summary.recordCount == 0)
+    recording.Notify(name + ": the file holds no RAW record; the report holds only the template");
+  if (summary.valuesLeftOut > 0)
+    recording.Notify(name + ": " + std::to_string(summary.valuesLeftOut) +
+                     (summary.valuesLeftOut == 1 ? " value" : " values") +
+                     " beyond any survey's range left out of the report");
+  if (summary.attachedFile)
+    if (const std::string problem =
+            PointReadProblem(*summary.attachedFile, request.attachedCoordFile.string());
+        !problem.empty())
+      recording.Notify("the attached coordinate file: " + problem);
+  if (const std::size_t missing = writer.Unrepresentable(); missing > 0)
+    recording.Notify(std::to_string(missing) +
+                     (missing == 1 ? " character has" : " characters have") +
+                     " no form in Windows-1250 and " + (missing == 1 ? "was" : "were") +
+                     " written as '?'");
   outcome.localizationFile = report.LocFileName;
   outcome.pointCount = summary.pointCount;
 }

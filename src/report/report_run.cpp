@@ -143,10 +143,17 @@ RunSummary ReportRun::Execute(const StringList& templateLines) {
     inner.fileDate_ = fileDate_;
     inner.RunTemplate(withBody);
     points_.measured = std::move(inner.points_.measured);
+    recordCount_ = inner.recordCount_;
+    attachedFileReport_ = inner.attachedFileReport_;
     equipment_.SetCorrectionStream(inner.equipment_.CorrectionStream());
   }
   RunTemplate(lines);
-  return RunSummary{points_.measured.size()};
+  RunSummary summary;
+  summary.pointCount = points_.measured.size();
+  summary.recordCount = recordCount_;
+  summary.valuesLeftOut = layout_.Cols().LeftOut();
+  summary.attachedFile = attachedFileReport_;
+  return summary;
 }
 
 void ReportRun::RunTemplate(const StringList& templateLines) {
@@ -201,7 +208,8 @@ void ReportRun::ReportBody() {
 
   side_.EndBody();
   if (ctx_.options.CheckBoxAvCoord) WriteAveragedPoints(ctx_);
-  if (ctx_.options.CheckBoxCtrlPtsCoord) WriteControlList(ctx_, report_.AttachedCoordFile);
+  if (ctx_.options.CheckBoxCtrlPtsCoord)
+    attachedFileReport_ = WriteControlList(ctx_, report_.AttachedCoordFile);
 }
 
 void ReportRun::RecordLoop() {
@@ -290,9 +298,10 @@ void ReportRun::Dispatch() {
     case RecordKey("--"):
       equipment_.OnComment();
       computations_.OnComment();
-      break;
-    default: break;
+      return;  // a comment is not a record
+    default: return;
   }
+  ++recordCount_;
 }
 
 }  // namespace pelmorant

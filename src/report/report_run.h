@@ -62,6 +62,8 @@ class ReportRun {
   Computations computations_;
   ControlPoints control_;
 
+  std::size_t recordCount_ = 0;  // lines of a known record code
+  std::optional<PointReadReport> attachedFileReport_;
   std::string reportDate_;  // today, short date form
   std::string fileDate_;    // last write of the measurement file, short date form
   // Template lines that wait for the end of the run.

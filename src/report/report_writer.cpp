@@ -117,7 +117,7 @@ void TextReportWriter::Append(std::string_view text) {
 }
 
 void TextReportWriter::Line(std::string_view text) {
-  Append(text);
+  AppendShown(text);
   EndLine();
 }
 
@@ -129,13 +129,28 @@ void TextReportWriter::Item(std::string_view caption, std::string_view value) {
 }
 
 void TextReportWriter::Note(std::string_view caption, std::string_view value) {
-  Append(caption);
+  AppendShown(caption);
   Append(": ");
-  Append(value);
+  AppendShown(value);
   EndLine();
 }
 
+// Control bytes of a text from a file (a NUL in a name) are shown as the
+// replacement character; tabs and line breaks of a line stay.
+void TextReportWriter::AppendShown(std::string_view text) {
+  if (HasControlBytes(text))
+    Append(ShowControlBytes(text, true));
+  else
+    Append(text);
+}
+
 void TextReportWriter::Cell(std::string_view text, int width) {
+  if (HasControlBytes(text)) {
+    // In a cell even a tab or a line break would break the columns.
+    const std::string shown = ShowControlBytes(text, false);
+    Cell(shown, width);
+    return;
+  }
   if (width == 0) {
     Append(text);
     return;

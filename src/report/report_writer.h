@@ -197,6 +197,7 @@ class TextReportWriter : public ReportWriter {
   // the text through Append, which handles any length).
   bool Reserve(std::size_t size);
   void Append(std::string_view text);
+  void AppendShown(std::string_view text);
 
   ByteSink& sink_;
   TextEncoding encoding_;

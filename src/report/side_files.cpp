@@ -14,6 +14,7 @@
 #include "points/crd_file.h"
 #include "report/environment.h"
 #include "report/run_context.h"
+#include "report/value_format.h"
 
 namespace pelmorant {
 namespace {
@@ -196,11 +197,12 @@ void SideFiles::WriteLocalizationReport(const StringList& sysLines, const std::s
                cols.DecimalsH() + 6);
     }
     if (xyz) {
-      if (hasPosition) {
-        const Cartesian c = ctx_.geo.GeodeticToCartesian(ParseNumber(p.lat), ParseNumber(p.lon),
-                                                         ParseNumber(p.height));
+      const double lat = ParseNumber(p.lat), lon = ParseNumber(p.lon), height = ParseNumber(p.height);
+      if (hasPosition && IsUsablePosition(lat, lon, height)) {
+        const Cartesian c = ctx_.geo.GeodeticToCartesian(lat, lon, height);
         cols.CellsXYZ(out, c.x, c.y, c.z);
       } else {
+        if (hasPosition) cols.CountLeftOut();
         cols.EmptyXYZ(out);
       }
     }

@@ -59,7 +59,7 @@ void TotalStation::OnStationSetup() {
   out.RowStart();
   out.Cell(field("OP"), 13);
   cols.CellsXYH(out, north, east, elevation);
-  Columns::NumberCell(out, s_.instrumentHeight, cols.DecimalsH(), 0);
+  ctx_.Cols().NumberCell(out, s_.instrumentHeight, cols.DecimalsH(), 0);
   out.RowEnd();
   out.TableEnd();
 
@@ -116,10 +116,10 @@ void TotalStation::OnBacksight() {
   out.RowStart();
   out.Cell(name, 13);
   if (oriented) cols.ValuesXYH(out, xB, yB, hB, " ");
-  Columns::NumberCell(out, circle, 5, 13);
-  Columns::NumberCell(out, zenith, 5, 13);
-  Columns::NumberCell(out, slope, dxy, dxy + 10);
-  Columns::NumberCell(out, s_.rodHeightText, 3, 8);
+  ctx_.Cols().NumberCell(out, circle, 5, 13);
+  ctx_.Cols().NumberCell(out, zenith, 5, 13);
+  ctx_.Cols().NumberCell(out, slope, dxy, dxy + 10);
+  ctx_.Cols().NumberCell(out, s_.rodHeightText, 3, 8);
   if (oriented) {
     // Without a measured shot there is nothing to compare; without a known
     // height of the point or of the rod, no height to compare.
@@ -174,13 +174,13 @@ void TotalStation::OnSideShot() {
     if (!noHeight) h = s_.height + vertical - s_.rodHeight;
     cols.ValuesXYH(out, x, y, h, " ");
   }
-  Columns::NumberCell(out, circle, 5, 13);
-  Columns::NumberCell(out, zenith, 5, 13);
-  Columns::NumberCell(out, slope, dxy, dxy + 10);
+  ctx_.Cols().NumberCell(out, circle, 5, 13);
+  ctx_.Cols().NumberCell(out, zenith, 5, 13);
+  ctx_.Cols().NumberCell(out, slope, dxy, dxy + 10);
   if (noHeight)
     out.Cell(" ", 8);
   else
-    Columns::NumberCell(out, s_.rodHeightText, 3, 8);
+    ctx_.Cols().NumberCell(out, s_.rodHeightText, 3, 8);
   if (ctx_.options.CheckBoxCode) out.Cell(code, 0);
   out.RowEnd();
 

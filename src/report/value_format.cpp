@@ -116,6 +116,13 @@ std::string SolutionName(std::string_view gmText) {
   }
 }
 
+bool InSurveyRange(double value) { return std::isfinite(value) && std::fabs(value) <= kSurveyRangeM; }
+
+bool IsUsablePosition(double latDeg, double lonDeg, double heightM) {
+  return std::isfinite(latDeg) && std::fabs(latDeg) <= 90 && std::isfinite(lonDeg) &&
+         std::fabs(lonDeg) <= 360 && std::isfinite(heightM) && std::fabs(heightM) <= 1e6;
+}
+
 std::string ShortModeName(std::string mode) {
   if (mode == "RTK X")
     mode = "RTK-X";

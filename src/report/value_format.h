@@ -8,6 +8,15 @@
 
 namespace pelmorant {
 
+// The largest magnitude (metres) of a coordinate, distance or height that
+// any survey gives; a value beyond it, or one that is not finite, is treated
+// as missing: never printed, never converted.
+inline constexpr double kSurveyRangeM = 1e9;
+bool InSurveyRange(double value);
+// A geographic position the geodesy may convert: latitude within ±90°,
+// longitude within ±360°, height within ±1,000 km.
+bool IsUsablePosition(double latDeg, double lonDeg, double heightM);
+
 // Packed degrees D.MMSSsss... (the LA and LN fields) to decimal degrees.
 // Minutes and seconds digits that are not digits end the run: throws
 // std::runtime_error.

@@ -121,3 +121,60 @@ TEST_F(ReportJobTest, LinesReadOnceAreReportedAgainWithOtherOptions) {
 
 }  // namespace
 }  // namespace pelmorant
+
+namespace pelmorant {
+namespace {
+
+// What the user hears of besides the report: each case a file, what the
+// notices must say and what the report must not hold.
+TEST_F(ReportJobTest, SaysWhatItLeftOutOrCouldNotUse) {
+  WriteBytes(folder / "empty.raw", "");
+  WriteBytes(folder / "blank.raw", "\r\n\r\n\r\n");
+  WriteBytes(folder / "job.raw", "JOB,NMsite\r\nPNT,NMP1,TPGPS_POINT\r\nGPS,PTP1,DT2019-13-01,US08:00:00\r\n");
+  // A base far outside the earth and a point beyond any survey's range.
+  WriteBytes(folder / "huge.raw",
+             "BP,PNB1,LA1e300,LN21.0000,EL100.0\r\nGS,PN1,N 1e20,E 7500000.000,EL1e30,--X\r\n");
+  WriteBytes(folder / "cut.p89", "1 a b c\nxx\n");
+  WriteBytes(folder / "good.raw", kJob);
+  struct Case {
+    const char* input;
+    const char* attached;
+    TextEncoding encoding;
+    const char* notice;
+  } const cases[] = {
+      {"empty.raw", "", TextEncoding::kUtf8, "holds no RAW record"},
+      {"blank.raw", "", TextEncoding::kUtf8, "holds no RAW record"},
+      {"job.raw", "", TextEncoding::kUtf8, "cannot be converted, line 3: not a valid date"},
+      {"huge.raw", "", TextEncoding::kUtf8, "4 values beyond any survey's range left out"},
+      {"good.raw", "cut.p89", TextEncoding::kUtf8, "stopped early at byte 0"},
+  };
+  for (const Case& c : cases) {
+    ReportRequest request = Request(folder / c.input);
+    request.output.encoding = c.encoding;
+    request.options.RadioButtonCoGeo = true;
+    if (*c.attached) request.attachedCoordFile = folder / c.attached;
+    const ReportOutcome outcome = RunReportJob(request, env);
+    ASSERT_TRUE(outcome.Ok()) << c.input << ": " << outcome.error.message;
+    std::string notices;
+    for (const auto& n : outcome.notices) notices += n + "\n";
+    EXPECT_NE(notices.find(c.notice), std::string::npos) << c.input << ":\n" << notices;
+    for (const char* never : {"inf", "nan", "e+", "100000000000000000000"})
+      EXPECT_EQ(outcome.text.find(never), std::string::npos) << c.input << ": " << never;
+  }
+}
+
+TEST_F(ReportJobTest, CountsWhatWindows1250CannotHoldAndShowsControlBytes) {
+  WriteBytes(folder / "names.raw", std::string("JB,NM\xC5\x81\xC3\xB3\xD0\xB4\xD0\xB6 a\x01" "b\r\n", 19));
+  ReportRequest request = Request(folder / "names.raw");
+  request.output.encoding = TextEncoding::kCp1250;
+  const ReportOutcome outcome = RunReportJob(request, env);
+  ASSERT_TRUE(outcome.Ok());
+  // Ł and ó are in the code page, the two Cyrillic letters and the
+  // replacement character shown for the control byte are not.
+  EXPECT_EQ(outcome.text, "Nazwa projektu: \xA3\xF3?? a?b\r\n");
+  ASSERT_EQ(outcome.notices.size(), 1u);
+  EXPECT_EQ(outcome.notices[0], "3 characters have no form in Windows-1250 and were written as '?'");
+}
+
+}  // namespace
+}  // namespace pelmorant
