@@ -8,6 +8,7 @@
 #include <string>
 
 #include "raw/record.h"
+#include "temp_folder.h"
 
 namespace pelmorant {
 namespace {
@@ -17,23 +18,17 @@ namespace fs = std::filesystem;
 class MeasurementFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("pelmorant-raw-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     env_.catalogueFolders = {fs::path(PELMORANT_TEST_DATA) / "raw" / "catalogue"};
     env_.utcOffsetMinutesAt = [](DateTime) { return -60; };
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   fs::path Write(const std::string& name, const std::string& text) {
     const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << text;
+    test::WriteBytes(path, text);
     return path;
   }
 
-  fs::path folder_;
+  test::TempFolder folder_;
   ConversionEnvironment env_;
 };
 
@@ -89,7 +84,7 @@ TEST_F(MeasurementFileTest, EmptyAndUnreadableFiles) {
   EXPECT_TRUE(emptyCsv.lines.empty());
   EXPECT_TRUE(emptyCsv.isCsv);
 
-  for (const fs::path& path : {folder_ / "missing.csv", folder_ / "missing.raw", folder_}) {
+  for (const fs::path& path : {folder_ / "missing.csv", folder_ / "missing.raw", folder_.path()}) {
     try {
       ReadMeasurementFile(path, env_);
       ADD_FAILURE() << path;
