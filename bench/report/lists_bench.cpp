@@ -37,7 +37,9 @@ std::vector<MeasuredPoint> MeasuredJob(std::size_t count) {
   return points;
 }
 
-void BM_Averaging(benchmark::State& state) {
+// Grouping the measured points for averaging: the cells of the search
+// radius sorted once, whatever the radius.
+void BM_Grouping(benchmark::State& state) {
   const auto points = MeasuredJob(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     const RepeatedGroups groups = GroupRepeatedMeasurements(points, 0.05, true);
@@ -45,7 +47,7 @@ void BM_Averaging(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Averaging)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grouping)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same job as RAW lines: the known points as DE records, then every
 // measured point as a store record. The run writes nothing but the control

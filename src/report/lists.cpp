@@ -17,59 +17,64 @@ namespace {
 // micrometre share a cell anyway.
 constexpr double kSmallestCell = 1e-6;
 
-struct CellKey {
-  double x, y;  // floor(coordinate / cell size)
-  bool operator<(const CellKey& o) const { return x < o.x || (x == o.x && y < o.y); }
-  bool operator==(const CellKey& o) const { return x == o.x && y == o.y; }
+// A point in its cell: the cell's row and column (the floor of the
+// coordinate over the cell size), the point's place in the list and the
+// values the distance needs, so that the points of a cell lie together.
+struct CellPoint {
+  double row, column;
+  std::uint32_t index;
+  double x, y, h;
 };
 
-double Separation(const MeasuredPoint& a, const MeasuredPoint& b, bool useHeight) {
+double Separation(const CellPoint& a, const CellPoint& b, bool useHeight) {
   if (useHeight && HasValue(a.h) && HasValue(b.h)) return Distance3D(a.x, a.y, a.h, b.x, b.y, b.h);
   return Distance2D(a.x, a.y, b.x, b.y);
 }
 
-// The points in cells: the cells in sorted order, the points of each cell
-// in list order, and for each cell the cells of the row before and the row
-// after it that touch it.
-class CellIndex {
+bool CellBefore(double rowA, double columnA, double rowB, double columnB) {
+  return rowA < rowB || (rowA == rowB && columnA < columnB);
+}
+
+// The points that are still free, by cell. The cells are sorted by row and
+// column, each with the cells of the rows before and after it that touch it;
+// a point taken into a group leaves its cell, so that a later point looks
+// only at free ones and a crowd of points is looked at once, not once per
+// point.
+class FreePoints {
  public:
-  CellIndex(std::span<const MeasuredPoint> points, double cellSize) : cellOf_(points.size(), kNone) {
-    std::vector<std::pair<CellKey, std::uint32_t>> keyed;
-    keyed.reserve(points.size());
+  FreePoints(std::span<const MeasuredPoint> points, double cellSize)
+      : cellOf_(points.size(), kNone), place_(points.size(), kNone) {
+    points_.reserve(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const CellKey key{std::floor(points[i].x / cellSize), std::floor(points[i].y / cellSize)};
+      const MeasuredPoint& p = points[i];
+      const double row = std::floor(p.x / cellSize), column = std::floor(p.y / cellSize);
       // A point without finite coordinates is near nothing.
-      if (std::isfinite(key.x) && std::isfinite(key.y))
-        keyed.emplace_back(key, static_cast<std::uint32_t>(i));
+      if (std::isfinite(row) && std::isfinite(column))
+        points_.push_back({row, column, static_cast<std::uint32_t>(i), p.x, p.y, p.h});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-      return a.first < b.first || (a.first == b.first && a.second < b.second);
+    std::sort(points_.begin(), points_.end(), [](const CellPoint& a, const CellPoint& b) {
+      return CellBefore(a.row, a.column, b.row, b.column);
     });
-    members_.reserve(keyed.size());
-    for (std::size_t k = 0; k < keyed.size(); ++k) {
-      if (k == 0 || !(keyed[k].first == keyed[k - 1].first)) {
-        keys_.push_back(keyed[k].first);
-        starts_.push_back(static_cast<std::uint32_t>(k));
-      }
-      members_.push_back(keyed[k].second);
-      cellOf_[keyed[k].second] = static_cast<std::uint32_t>(keys_.size() - 1);
+    for (std::size_t k = 0; k < points_.size(); ++k) {
+      const CellPoint& p = points_[k];
+      if (cells_.empty() || cells_.back().row != p.row || cells_.back().column != p.column)
+        cells_.push_back({p.row, p.column, static_cast<std::uint32_t>(k), 0, 0, 0, 0, 0});
+      ++cells_.back().count;
+      cellOf_[p.index] = static_cast<std::uint32_t>(cells_.size() - 1);
+      place_[p.index] = static_cast<std::uint32_t>(k);
     }
-    starts_.push_back(static_cast<std::uint32_t>(keyed.size()));
-    // The touching cells of the neighbouring rows: as the cells go up in
-    // sorted order so do the first candidates, so each row pointer only
-    // moves forward.
-    rows_.resize(keys_.size());
-    std::size_t below = 0, above = 0;
-    for (std::size_t c = 0; c < keys_.size(); ++c) {
-      const CellKey& k = keys_[c];
-      rows_[c].belowBegin = Advance(below, {k.x - 1, k.y - 1});
-      rows_[c].belowEnd = End(rows_[c].belowBegin, {k.x - 1, k.y + 1});
-      rows_[c].aboveBegin = Advance(above, {k.x + 1, k.y - 1});
-      rows_[c].aboveEnd = End(rows_[c].aboveBegin, {k.x + 1, k.y + 1});
+    // The touching cells of the rows before and after: as the cells go up
+    // in order so do their first candidates, so each pointer only moves on.
+    std::size_t before = 0, after = 0;
+    for (Cell& c : cells_) {
+      c.beforeBegin = Advance(before, c.row - 1, c.column - 1);
+      c.beforeEnd = End(c.beforeBegin, c.row - 1, c.column + 1);
+      c.afterBegin = Advance(after, c.row + 1, c.column - 1);
+      c.afterEnd = End(c.afterBegin, c.row + 1, c.column + 1);
     }
   }
 
-  // Calls f(j) for every point in the 3 x 3 cells around point i's cell.
+  // Calls f(point) for every free point in the 3 x 3 cells around point i's.
   template <typename F>
   void ForNeighbours(std::size_t i, F&& f) const {
     const std::uint32_t c = cellOf_[i];
@@ -79,39 +84,115 @@ class CellIndex {
     const auto add = [&](std::uint32_t cell) {
       if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     };
-    for (std::uint32_t k = rows_[c].belowBegin; k < rows_[c].belowEnd; ++k) add(k);
-    if (c > 0 && keys_[c - 1].x == keys_[c].x && keys_[c - 1].y >= keys_[c].y - 1) add(c - 1);
+    const Cell& cell = cells_[c];
+    for (std::uint32_t k = cell.beforeBegin; k < cell.beforeEnd; ++k) add(k);
+    if (c > 0 && cells_[c - 1].row == cell.row && cells_[c - 1].column >= cell.column - 1) add(c - 1);
     add(c);
-    if (c + 1 < keys_.size() && keys_[c + 1].x == keys_[c].x && keys_[c + 1].y <= keys_[c].y + 1)
+    if (c + 1 < cells_.size() && cells_[c + 1].row == cell.row &&
+        cells_[c + 1].column <= cell.column + 1)
       add(c + 1);
-    for (std::uint32_t k = rows_[c].aboveBegin; k < rows_[c].aboveEnd; ++k) add(k);
-    for (std::size_t k = 0; k < n; ++k)
-      for (std::uint32_t m = starts_[cells[k]]; m < starts_[cells[k] + 1]; ++m) f(members_[m]);
+    for (std::uint32_t k = cell.afterBegin; k < cell.afterEnd; ++k) add(k);
+    for (std::size_t k = 0; k < n; ++k) {
+      const Cell& near = cells_[cells[k]];
+      for (std::uint32_t m = near.begin; m < near.begin + near.count; ++m) f(points_[m]);
+    }
+  }
+
+  const CellPoint* Find(std::size_t i) const {
+    return place_[i] == kNone ? nullptr : &points_[place_[i]];
+  }
+
+  // Point i leaves its cell: the cell's last point takes its place.
+  void Take(std::size_t i) {
+    const std::uint32_t c = cellOf_[i];
+    if (c == kNone || place_[i] == kNone) return;
+    Cell& cell = cells_[c];
+    const std::uint32_t last = cell.begin + --cell.count;
+    const std::uint32_t at = place_[i];
+    points_[at] = points_[last];
+    place_[points_[at].index] = at;
+    place_[i] = kNone;
   }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
-  struct Rows {
-    std::uint32_t belowBegin = 0, belowEnd = 0, aboveBegin = 0, aboveEnd = 0;
+  struct Cell {
+    double row, column;
+    std::uint32_t begin, count;  // its free points: points_[begin, begin + count)
+    std::uint32_t beforeBegin, beforeEnd, afterBegin, afterEnd;  // touching cells
   };
-  // Moves `p` to the first cell not below `key` and returns it.
-  std::uint32_t Advance(std::size_t& p, const CellKey& key) const {
-    while (p < keys_.size() && keys_[p] < key) ++p;
+  // Moves `p` to the first cell not before (row, column) and returns it.
+  std::uint32_t Advance(std::size_t& p, double row, double column) const {
+    while (p < cells_.size() && CellBefore(cells_[p].row, cells_[p].column, row, column)) ++p;
     return static_cast<std::uint32_t>(p);
   }
-  // The end of the cells from `begin` that are not above `last`.
-  std::uint32_t End(std::uint32_t begin, const CellKey& last) const {
+  // The end of the cells from `begin` that are not after (row, column).
+  std::uint32_t End(std::uint32_t begin, double row, double column) const {
     std::size_t e = begin;
-    while (e < keys_.size() && !(last < keys_[e])) ++e;
+    while (e < cells_.size() && !CellBefore(row, column, cells_[e].row, cells_[e].column)) ++e;
     return static_cast<std::uint32_t>(e);
   }
 
-  std::vector<CellKey> keys_;
-  std::vector<std::uint32_t> starts_;
-  std::vector<std::uint32_t> members_;
-  std::vector<std::uint32_t> cellOf_;
-  std::vector<Rows> rows_;
+  std::vector<CellPoint> points_;      // by cell
+  std::vector<Cell> cells_;
+  std::vector<std::uint32_t> cellOf_;  // by list place
+  std::vector<std::uint32_t> place_;   // by list place: where in points_, kNone once taken
 };
+
+// The pairs of points within the radius, each pair once as (earlier,
+// later), found by a sweep over the points sorted by cell: the points of a
+// cell are compared among themselves and with those of the cells after it
+// that touch it (the next in its row, three in the next row). Most points
+// have no partner, so there are few pairs; but a crowd of points all within
+// the radius of one another has a pair for every two of them, and when the
+// pairs outnumber `limit` the sweep gives up (false).
+bool ClosePairs(std::span<const MeasuredPoint> points, double radiusM, double cellSize,
+                bool useHeight, std::size_t limit,
+                std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
+  std::vector<CellPoint> sorted;
+  sorted.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const MeasuredPoint& p = points[i];
+    const double row = std::floor(p.x / cellSize), column = std::floor(p.y / cellSize);
+    if (std::isfinite(row) && std::isfinite(column))
+      sorted.push_back({row, column, static_cast<std::uint32_t>(i), p.x, p.y, p.h});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const CellPoint& a, const CellPoint& b) {
+    return CellBefore(a.row, a.column, b.row, b.column);
+  });
+  const auto compare = [&](std::size_t i, std::size_t j) {
+    if (Separation(sorted[i], sorted[j], useHeight) <= radiusM)
+      pairs.emplace_back(std::min(sorted[i].index, sorted[j].index),
+                         std::max(sorted[i].index, sorted[j].index));
+    return pairs.size() <= limit;
+  };
+  const std::size_t n = sorted.size();
+  std::size_t nextRow = 0;  // the first point of the next row's touching cells; only moves on
+  for (std::size_t begin = 0; begin < n;) {
+    const double row = sorted[begin].row, column = sorted[begin].column;
+    std::size_t end = begin + 1;
+    while (end < n && sorted[end].row == row && sorted[end].column == column) ++end;
+    for (std::size_t i = begin; i < end; ++i)
+      for (std::size_t j = i + 1; j < end; ++j)
+        if (!compare(i, j)) return false;
+    // The next cell of the row when it touches; then the touching cells of
+    // the next row (far beyond the integers of a double, row + 1 is row
+    // itself, and those cells were compared already).
+    for (std::size_t j = end; j < n && sorted[j].row == row && sorted[j].column <= column + 1; ++j)
+      for (std::size_t i = begin; i < end; ++i)
+        if (!compare(i, j)) return false;
+    if (row + 1 != row) {
+      while (nextRow < n && CellBefore(sorted[nextRow].row, sorted[nextRow].column, row + 1, column - 1))
+        ++nextRow;
+      for (std::size_t j = nextRow; j < n && sorted[j].row == row + 1 && sorted[j].column <= column + 1;
+           ++j)
+        for (std::size_t i = begin; i < end; ++i)
+          if (!compare(i, j)) return false;
+    }
+    begin = end;
+  }
+  return true;
+}
 
 struct Average {
   double x = 0, y = 0, h = kNoValue, mp = 0, mh = 0;
@@ -196,19 +277,48 @@ RepeatedGroups GroupRepeatedMeasurements(std::span<const MeasuredPoint> points, 
   // takes nothing (negative, not a number) or only what coincides still
   // needs cells.
   const double cellSize = radiusM > kSmallestCell ? radiusM : kSmallestCell;
-  const CellIndex index(points, cellSize);
   std::vector<bool> taken(points.size(), false);
+
+  // Mostly the close pairs are few: found in one sweep in the order of the
+  // cells, they make the groups in one pass in list order.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  if (ClosePairs(points, radiusM, cellSize, useHeight, 4 * points.size() + 1024, pairs)) {
+    std::sort(pairs.begin(), pairs.end());
+    std::size_t next = 0;  // the first pair of the point being looked at
+    for (std::size_t s = 0; s < points.size(); ++s) {
+      const std::size_t first = next;
+      while (next < pairs.size() && pairs[next].first == s) ++next;
+      if (taken[s]) continue;
+      groups.members.push_back(s);
+      for (std::size_t k = first; k < next; ++k)
+        if (!taken[pairs[k].second]) groups.members.push_back(pairs[k].second);
+      for (std::size_t k = groups.starts.back(); k < groups.members.size(); ++k)
+        taken[groups.members[k]] = true;
+      groups.starts.push_back(groups.members.size());
+    }
+    return groups;
+  }
+
+  // A crowd of points within the radius of one another: in list order, each
+  // group's points leaving their cells, so that the crowd is looked at once.
+  FreePoints free(points, cellSize);
   for (std::size_t s = 0; s < points.size(); ++s) {
     if (taken[s]) continue;
     const std::size_t first = groups.members.size();
     groups.members.push_back(s);
     taken[s] = true;
-    index.ForNeighbours(s, [&](std::size_t j) {
-      if (j > s && !taken[j] && Separation(points[s], points[j], useHeight) <= radiusM)
-        groups.members.push_back(j);
-    });
+    // Every point before s has left its cell: those found come after it.
+    if (const CellPoint* start = free.Find(s)) {
+      const CellPoint self = *start;
+      free.ForNeighbours(s, [&](const CellPoint& p) {
+        if (p.index != s && Separation(self, p, useHeight) <= radiusM) groups.members.push_back(p.index);
+      });
+    }
     std::sort(groups.members.begin() + static_cast<std::ptrdiff_t>(first) + 1, groups.members.end());
-    for (std::size_t k = first + 1; k < groups.members.size(); ++k) taken[groups.members[k]] = true;
+    for (std::size_t k = first; k < groups.members.size(); ++k) {
+      taken[groups.members[k]] = true;
+      free.Take(groups.members[k]);
+    }
     groups.starts.push_back(groups.members.size());
   }
   return groups;
