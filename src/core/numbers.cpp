@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -236,6 +237,23 @@ double RoundToDigits(double x, int d) {
   return y * p.power;
 }
 
+namespace {
+
+// y rounded to a whole number, halves to even, for |y| below 2^52: adding
+// and taking away 2^52 leaves no fraction, and the addition rounds as
+// RoundHalfEven does. Only the sign of a zero may differ.
+double NearestWhole(double y) {
+  constexpr double kTwoPow52 = 4503599627370496.0;
+  return y >= 0 ? (y + kTwoPow52) - kTwoPow52 : (y - kTwoPow52) + kTwoPow52;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
 std::size_t FormatFixed(double x, int n, char* out) {
   if (n < -20 || n > 20) throw std::invalid_argument("FloatToFixed: digit count outside -20..20");
   if (n >= 0 && n <= 15 && std::isfinite(x)) {
@@ -243,22 +261,41 @@ std::size_t FormatFixed(double x, int n, char* out) {
     // last decimal. Below 2^51 units the double nearest k/10^n prints as
     // exactly the digits of k, so they are written directly; the result is
     // the same as formatting the rounded double.
-    const double k = RoundHalfEven(x * kPow10[static_cast<std::size_t>(20 - n)].inverse);
+    const double scaled = x * kPow10[static_cast<std::size_t>(20 - n)].inverse;
     constexpr double kExactUnits = 2251799813685248.0;  // 2^51
+    const double k = std::fabs(scaled) < 2 * kExactUnits ? NearestWhole(scaled) : scaled;
     if (std::fabs(k) < kExactUnits) {
       unsigned long long units = static_cast<unsigned long long>(std::fabs(k));
+      // The digits from the right, two at a time, then zeros up to at least
+      // one digit before the point.
       char digits[24];
-      int count = 0;
-      do {
-        digits[count++] = static_cast<char>('0' + units % 10);
-        units /= 10;
-      } while (units != 0);
-      while (count <= n) digits[count++] = '0';  // at least one digit before the point
+      char* end = digits + sizeof digits;
+      char* first = end;
+      while (units >= 100) {
+        const auto pair = static_cast<std::size_t>(units % 100) * 2;
+        units /= 100;
+        first -= 2;
+        first[0] = kDigitPairs[pair];
+        first[1] = kDigitPairs[pair + 1];
+      }
+      if (units >= 10) {
+        first -= 2;
+        first[0] = kDigitPairs[units * 2];
+        first[1] = kDigitPairs[units * 2 + 1];
+      } else {
+        *--first = static_cast<char>('0' + units);
+      }
+      while (end - first <= n) *--first = '0';
+      const std::size_t count = static_cast<std::size_t>(end - first);
+      const std::size_t whole = count - static_cast<std::size_t>(n);
       std::size_t size = 0;
       if (k < 0) out[size++] = '-';  // -0 rounds to k == 0 and gets no sign
-      for (int i = count - 1; i >= 0; --i) {
-        out[size++] = digits[i];
-        if (i == n && n > 0) out[size++] = '.';
+      std::memcpy(out + size, first, whole);
+      size += whole;
+      if (n > 0) {
+        out[size++] = '.';
+        std::memcpy(out + size, first + whole, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
       }
       return size;
     }

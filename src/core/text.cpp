@@ -153,12 +153,22 @@ std::size_t CountFields(std::string_view text, unsigned options) {
 }
 
 std::string_view TaggedValueView(std::string_view record, std::string_view tag) {
-  // The fields of a record: every comma starts one.
-  for (std::size_t at = record.find(','); at != std::string_view::npos;
-       at = record.find(',', at + 1)) {
-    if (record.compare(at + 1, tag.size(), tag) != 0) continue;
-    const std::string_view rest = record.substr(at + 1 + tag.size());
-    return rest.substr(0, rest.find(','));
+  // The fields of a record: every comma starts one. Records are short and
+  // tags a character or two, so both are walked by hand.
+  const char* const begin = record.data();
+  const char* const end = begin + record.size();
+  const std::size_t tagSize = tag.size();
+  for (const char* p = begin; p != end; ++p) {
+    if (*p != ',') continue;
+    const char* const field = p + 1;
+    if (static_cast<std::size_t>(end - field) < tagSize) break;
+    std::size_t k = 0;
+    while (k < tagSize && field[k] == tag[k]) ++k;
+    if (k != tagSize) continue;
+    const char* const value = field + tagSize;
+    const char* stop = value;
+    while (stop != end && *stop != ',') ++stop;
+    return {value, static_cast<std::size_t>(stop - value)};
   }
   return {};
 }
@@ -279,19 +289,59 @@ std::string PadText(std::string_view text, int width) {
   return padded;
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+// The continuation bytes (10xxxxxx) among eight, counted without a
+// population-count instruction: each marked high bit becomes a one in its
+// byte, and the multiplication sums the bytes into the top one.
+std::size_t ContinuationsIn(std::uint64_t word) {
+  const std::uint64_t marks = word & ~(word << 1) & kHigh;
+  return static_cast<std::size_t>(((marks >> 7) * kOnes) >> 56);
+}
+
+// A high bit in each byte of eight that is below 0x20 or equal to 0x7F.
+std::uint64_t ControlsIn(std::uint64_t word) {
+  const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHigh;
+  const std::uint64_t del = word ^ (kOnes * 0x7F);
+  return below | ((del - kOnes) & ~del & kHigh);
+}
+
+bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+}  // namespace
+
 std::size_t CharCount(std::string_view utf8) {
-  // Every byte but the continuation bytes (10xxxxxx) starts a character;
-  // those are counted eight at a time.
+  // Every byte but the continuation bytes starts a character.
   std::size_t continuations = 0, i = 0;
   for (; i + 8 <= utf8.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, utf8.data() + i, 8);
-    continuations += static_cast<std::size_t>(
-        std::popcount(word & ~(word << 1) & 0x8080808080808080ull));
+    continuations += ContinuationsIn(word);
   }
   for (; i < utf8.size(); ++i)
     if (IsUtf8Continuation(static_cast<unsigned char>(utf8[i]))) ++continuations;
   return utf8.size() - continuations;
+}
+
+TextShape ShapeOf(std::string_view utf8) {
+  std::size_t continuations = 0, i = 0;
+  std::uint64_t controls = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, utf8.data() + i, 8);
+    continuations += ContinuationsIn(word);
+    controls |= ControlsIn(word);
+  }
+  bool control = controls != 0;
+  for (; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (IsUtf8Continuation(c)) ++continuations;
+    control |= IsControlByte(c);
+  }
+  return {utf8.size() - continuations, control};
 }
 
 std::string CharPrefix(std::string_view utf8, std::size_t count) {
@@ -333,21 +383,14 @@ std::string ToLowerAscii(std::string_view text) {
 }
 
 bool HasControlBytes(std::string_view text) {
-  // Eight bytes at a time: a byte below 0x20, or equal to 0x7F, sets its
-  // high bit in one of the two tests.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t w;
     std::memcpy(&w, text.data() + i, 8);
-    const std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;
-    const std::uint64_t del = w ^ (kOnes * 0x7F);
-    if (below | ((del - kOnes) & ~del & kHigh)) return true;
+    if (ControlsIn(w)) return true;
   }
-  for (; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-  }
+  for (; i < text.size(); ++i)
+    if (IsControlByte(static_cast<unsigned char>(text[i]))) return true;
   return false;
 }
 

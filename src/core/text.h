@@ -85,6 +85,13 @@ inline bool HasMoreCharsThan(std::string_view utf8, std::size_t count) {
 std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b);
 // True when the text holds a control byte: below 0x20, or 0x7F.
 bool HasControlBytes(std::string_view text);
+// The number of characters of a UTF-8 text and whether it holds a control
+// byte, in one pass: what a table cell needs to know of its text.
+struct TextShape {
+  std::size_t chars = 0;
+  bool control = false;
+};
+TextShape ShapeOf(std::string_view utf8);
 // The text with every control byte shown as U+FFFD, the replacement
 // character; with `keepLayout` tabs and line breaks stay.
 std::string ShowControlBytes(std::string_view text, bool keepLayout);

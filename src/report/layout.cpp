@@ -27,7 +27,7 @@ void Columns::NumberCell(ReportWriter& out, std::string_view text, int decimals,
     out.Cell({}, width);
     return;
   }
-  out.Cell(std::string_view(number, size), width);
+  out.AsciiCell(std::string_view(number, size), width);
 }
 
 void Columns::ValueCell(ReportWriter& out, double value, int decimals, int width) const {
@@ -36,7 +36,7 @@ void Columns::ValueCell(ReportWriter& out, double value, int decimals, int width
     out.Cell({}, width);
     return;
   }
-  out.Cell(Fixed(value, decimals), width);
+  out.AsciiCell(Fixed(value, decimals), width);
 }
 
 void Columns::HeaderBLH(ReportWriter& out) const {

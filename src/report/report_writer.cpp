@@ -145,18 +145,26 @@ void TextReportWriter::AppendShown(std::string_view text) {
 }
 
 void TextReportWriter::Cell(std::string_view text, int width) {
-  if (HasControlBytes(text)) {
+  const TextShape shape = ShapeOf(text);
+  if (shape.control) {
     // In a cell even a tab or a line break would break the columns.
     const std::string shown = ShowControlBytes(text, false);
-    Cell(shown, width);
+    PaddedCell(shown, CharCount(shown), width);
     return;
   }
+  PaddedCell(text, shape.chars, width);
+}
+
+void TextReportWriter::AsciiCell(std::string_view text, int width) {
+  PaddedCell(text, text.size(), width);
+}
+
+void TextReportWriter::PaddedCell(std::string_view text, std::size_t length, int width) {
   if (width == 0) {
     Append(text);
     return;
   }
   const std::size_t inner = static_cast<std::size_t>(width < 0 ? -width : width) - 1;
-  const std::size_t length = CharCount(text);
   const std::size_t pad = inner > length ? inner - length : 0;
   if (!Reserve(text.size() + pad + 1)) {
     // A cell longer than a block: piece by piece.

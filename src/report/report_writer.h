@@ -80,6 +80,9 @@ class ReportWriter {
   // blank; width 0 gives the text as it is (the last column). A longer text
   // is never cut.
   virtual void Cell(std::string_view text, int width) = 0;
+  // A cell whose text is printable ASCII, such as a formatted number, so
+  // that no character of it needs a check.
+  virtual void AsciiCell(std::string_view text, int width) { Cell(text, width); }
   virtual void RowEnd() = 0;
   virtual void TableEnd() = 0;
 
@@ -178,6 +181,7 @@ class TextReportWriter : public ReportWriter {
   void TableStart() override {}
   void RowStart() override {}
   void Cell(std::string_view text, int width) override;
+  void AsciiCell(std::string_view text, int width) override;
   void RowEnd() override { EndLine(); }
   void TableEnd() override {}
   void Placeholder(std::size_t id) override;
@@ -198,6 +202,8 @@ class TextReportWriter : public ReportWriter {
   bool Reserve(std::size_t size);
   void Append(std::string_view text);
   void AppendShown(std::string_view text);
+  // A cell of `text`, `length` characters long, without control bytes.
+  void PaddedCell(std::string_view text, std::size_t length, int width);
 
   ByteSink& sink_;
   TextEncoding encoding_;
