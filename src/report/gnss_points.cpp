@@ -184,7 +184,7 @@ void GnssPoints::ScanStatistics() {
       default: break;
     }
     if (CharAtIs(line, 3, ',')) return;  // the next record
-    StatisticsLine(line);
+    if (!fields.Empty()) StatisticsLine(line);
   }
 }
 

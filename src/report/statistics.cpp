@@ -64,6 +64,13 @@ unsigned SpecialBytes(std::string_view line, std::size_t base) {
   return mask;
 }
 
+// The short runs of text between the bytes the reading acts on, copied
+// without a library call.
+void CopyShort(char* to, const char* from, std::size_t size) {
+  for (; size >= 8; size -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
+  for (; size != 0; --size) *to++ = *from++;
+}
+
 }  // namespace
 
 // In one pass: "--KEY Avg:" becomes "KEY:", every other "--" (paired from the
@@ -77,23 +84,29 @@ unsigned SpecialBytes(std::string_view line, std::size_t base) {
 // pairing from the left leaves when it looks one dash ahead.
 void StatisticsFields::Normalize(std::string_view line) {
   const std::size_t n = line.size();
-  if (buffer_.size() < n) buffer_.resize(n);  // never longer than the line
-  fieldStarts_.assign(1, 0);
-  candidates_.clear();
-  char* o = buffer_.data();
+  // Never longer than the line, with never more fields or phrases than it
+  // has bytes (plus the first field).
+  if (buffer_.size() < n) buffer_.resize(n);
+  if (fieldStarts_.size() < n + 1) fieldStarts_.resize(n + 1);
+  if (candidates_.size() < n) candidates_.resize(n);
+  fieldCount_ = 1;
+  fieldStarts_[0] = 0;
+  candidateCount_ = 0;
+  const char* const in = line.data();
+  char* const o = buffer_.data();
   std::size_t w = 0;
   std::size_t i = 0;  // the first byte not yet taken
   for (std::size_t base = 0; base < n; base += 16) {
     for (unsigned mask = SpecialBytes(line, base); mask != 0; mask &= mask - 1) {
       const std::size_t special = base + static_cast<std::size_t>(__builtin_ctz(mask));
       if (special < i) continue;  // taken with what came before it
-      line.copy(o + w, special - i, i);
+      CopyShort(o + w, in + i, special - i);
       w += special - i;
       i = special;
-      const char c = line[i];
+      const char c = in[i];
       if (c == 'N' || c == 'R' || c == 'z') {
-        candidates_.push_back(w);
-        o[w++] = line[i++];
+        candidates_[candidateCount_++] = w;
+        o[w++] = in[i++];
         continue;
       }
       if (c == '-') {
@@ -104,8 +117,8 @@ void StatisticsFields::Normalize(std::string_view line) {
           i += kAverageLength;
           continue;
         }
-        if (i + 1 >= n || line[i + 1] != '-' || !AverageKeyAt(line, i + 1).empty()) {
-          o[w++] = line[i++];
+        if (i + 1 >= n || in[i + 1] != '-' || !AverageKeyAt(line, i + 1).empty()) {
+          o[w++] = in[i++];
           continue;
         }
         i += 2;
@@ -114,15 +127,13 @@ void StatisticsFields::Normalize(std::string_view line) {
       }
       if (w == 0 || o[w - 1] != ',') {
         o[w++] = ',';
-        fieldStarts_.push_back(w);
+        fieldStarts_[fieldCount_++] = w;
       }
-      while (i < n && line[i] == ' ') ++i;
+      while (i < n && in[i] == ' ') ++i;
     }
   }
-  if (i < n) {
-    line.copy(o + w, n - i, i);
-    w += n - i;
-  }
+  CopyShort(o + w, in + i, n - i);
+  w += n - i;
   size_ = w;
 }
 
@@ -168,13 +179,13 @@ void StatisticsFields::Read(std::string_view line) {
   found_ = 0;
   satellitesAverage_ = readings_ = {};
   fixedReadings_ = polishReadings_ = false;
-  const std::string_view normalized = Normalized();
-  for (std::size_t k = 0; k < fieldStarts_.size(); ++k) {
+  const char* const normalized = buffer_.data();
+  for (std::size_t k = 0; k < fieldCount_; ++k) {
     const std::size_t start = fieldStarts_[k];
-    const std::size_t end = k + 1 < fieldStarts_.size() ? fieldStarts_[k + 1] - 1 : size_;
-    ReadField(normalized.substr(start, end - start));
+    const std::size_t end = k + 1 < fieldCount_ ? fieldStarts_[k + 1] - 1 : size_;
+    ReadField({normalized + start, end - start});
   }
-  for (const std::size_t at : candidates_) CheckPhrase(at);
+  for (std::size_t k = 0; k < candidateCount_; ++k) CheckPhrase(candidates_[k]);
 }
 
 void StatisticsFields::ReadField(std::string_view field) {

@@ -51,6 +51,11 @@ class StatisticsFields {
   // "Fixed Readings" and the Polish " odczyt" somewhere in the line.
   bool HasFixedReadings() const { return fixedReadings_; }
   bool HasPolishReadings() const { return polishReadings_; }
+  // Nothing of the above in the line.
+  bool Empty() const {
+    return found_ == 0 && !HasSatellitesAverage() && !HasReadings() && !fixedReadings_ &&
+           !polishReadings_;
+  }
 
  private:
   static std::size_t Index(StatisticsKey key) { return static_cast<std::size_t>(key); }
@@ -62,8 +67,11 @@ class StatisticsFields {
 
   std::vector<char> buffer_;  // the normalized line
   std::size_t size_ = 0;
-  std::vector<std::size_t> fieldStarts_;  // in the normalized line
-  std::vector<std::size_t> candidates_;   // where a phrase may begin or hold its 'z'
+  // In the normalized line: where its fields begin, and where a phrase may
+  // begin or hold its 'z'; the first fieldCount_ and candidateCount_ are
+  // those of the line read.
+  std::vector<std::size_t> fieldStarts_, candidates_;
+  std::size_t fieldCount_ = 0, candidateCount_ = 0;
   std::array<std::string_view, static_cast<std::size_t>(StatisticsKey::kCount)> values_{};
   unsigned found_ = 0;  // a bit per key
   std::string_view satellitesAverage_, readings_;
