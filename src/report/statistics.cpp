@@ -67,8 +67,18 @@ unsigned SpecialBytes(std::string_view line, std::size_t base) {
 // The short runs of text between the bytes the reading acts on, copied
 // without a library call.
 void CopyShort(char* to, const char* from, std::size_t size) {
-  for (; size >= 8; size -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
-  for (; size != 0; --size) *to++ = *from++;
+  // Whole words, the last of them overlapping those before it.
+  if (size >= 8) {
+    for (std::size_t k = 0; k + 8 < size; k += 8) std::memcpy(to + k, from + k, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size != 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
 }
 
 }  // namespace
