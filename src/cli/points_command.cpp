@@ -43,29 +43,70 @@ constexpr char kFormatsHelp[] =
     "no points of any known format; 2 the file is damaged: reading stopped early\n"
     "(where and why is printed to stderr; the points before the damage are shown).\n";
 
-std::string Printable(std::string_view text) {
-  if (text.empty()) return "-";
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
+// The rows of the point table, written into one buffer that goes out in
+// large pieces.
+class PointTable {
+ public:
+  ~PointTable() { Flush(); }
 
-std::string Coordinate(double v) { return HasValue(v) ? FloatToFixed(v, kDecimals) : "-"; }
+  void Row(std::string_view nr, std::string_view code, std::string_view x, std::string_view y,
+           std::string_view h) {
+    Padded(nr, kNrWidth);
+    out_ += "  ";
+    Padded(code, kCodeWidth);
+    out_ += "  ";
+    Padded(x, -kNumberWidth);
+    out_ += "  ";
+    Padded(y, -kNumberWidth);
+    out_ += "  ";
+    Padded(h, -kNumberWidth);
+    out_ += '\n';
+    if (out_.size() >= kPiece) Flush();
+  }
 
-std::string Row(std::string_view nr, std::string_view code, std::string_view x,
-                std::string_view y, std::string_view h) {
-  std::string row = PadText(nr, kNrWidth);
-  row += "  ";
-  row += PadText(code, kCodeWidth);
-  row += "  ";
-  row += PadText(x, -kNumberWidth);
-  row += "  ";
-  row += PadText(y, -kNumberWidth);
-  row += "  ";
-  row += PadText(h, -kNumberWidth);
-  return row;
-}
+  void Point(std::string_view nr, std::string_view code, double x, double y, double h) {
+    char xs[kFixedCapacity], ys[kFixedCapacity], hs[kFixedCapacity];
+    Row(Printable(nr, nr_), Printable(code, code_), Coordinate(x, xs), Coordinate(y, ys),
+        Coordinate(h, hs));
+  }
+
+  void Flush() {
+    std::cout.write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+
+  // The text with control characters shown as "?", "-" for none.
+  static std::string_view Printable(std::string_view text, std::string& buffer) {
+    if (text.empty()) return "-";
+    if (!HasControlBytes(text)) return text;
+    buffer.assign(text);
+    for (char& c : buffer)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return buffer;
+  }
+
+  static std::string_view Coordinate(double v, char* buffer) {
+    if (!HasValue(v)) return "-";
+    return {buffer, FormatFixed(v, kDecimals, buffer)};
+  }
+
+  // As PadText: blanks after the text for a positive width, before it for
+  // a negative one, up to |width| characters.
+  void Padded(std::string_view text, int width) {
+    const std::size_t target = static_cast<std::size_t>(width < 0 ? -width : width);
+    const std::size_t length = CharCount(text);
+    const std::size_t pad = target > length ? target - length : 0;
+    if (width < 0) out_.append(pad, ' ');
+    out_ += text;
+    if (width > 0) out_.append(pad, ' ');
+  }
+
+  std::string out_;
+  std::string nr_, code_;
+};
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -86,17 +127,18 @@ int RunPoints(const PointsArgs& args) {
 
   std::size_t withoutNumber = 0;
   bool headerShown = false;
+  PointTable table;
   const auto print = [&](std::string_view nr, std::string_view code, double x, double y, double h) {
     if (!headerShown) {
-      std::cout << Row("Nr", "Code", "X", "Y", "H") << '\n';
+      table.Row("Nr", "Code", "X", "Y", "H");
       headerShown = true;
     }
     if (nr.empty()) ++withoutNumber;
-    std::cout << Row(Printable(nr), Printable(code), Coordinate(x), Coordinate(y), Coordinate(h))
-              << '\n';
+    table.Point(nr, code, x, y, h);
   };
   const PointReadReport report =
       forced ? ReadPointFileAs(args.file, *forced, print) : ReadPointFile(args.file, print);
+  table.Flush();
 
   if (report.stop == PointReadStop::kCannotOpen) {
     std::cout.flush();

@@ -204,6 +204,26 @@ double ParseNumber(std::string_view text) {
 bool IsNumber(std::string_view text) {
   std::size_t lead = 0;
   while (lead < text.size() && (text[lead] == ' ' || text[lead] == '\t')) ++lead;
+  {
+    // The common case answered where it stands: an optional minus, digits,
+    // and a separator with digits after it; few enough digits that reading
+    // them can neither overflow nor underflow.
+    std::size_t i = lead, digits = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    const std::size_t intStart = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    bool plain = i > intStart;
+    if (plain && i < text.size()) {
+      plain = text[i] == '.' || text[i] == ',';
+      const std::size_t fracStart = ++i;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+      plain = plain && i > fracStart && i == text.size();
+      digits = i - intStart - 1;
+    } else {
+      digits = i - intStart;
+    }
+    if (plain && digits <= 30) return true;
+  }
   std::string number(text.substr(lead));
   for (char& c : number) {
     if (c == ',') c = '.';

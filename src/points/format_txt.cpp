@@ -98,31 +98,76 @@ StringList SplitFreeFormLine(std::string_view line) {
   return SplitFields(tabbed, kKeepSpaces, kMaxFreeFormFields);
 }
 
-}  // namespace
+// The fields of a line without quotes, as views: up to five of them and
+// whether there are more. Split as SplitFreeFormLine splits.
+struct FreeFormViews {
+  std::array<std::string_view, 5> fields;
+  std::size_t count = 0;  // at most 5
+};
 
-PointCandidate ParseFreeFormLine(std::string_view line) {
+FreeFormViews SplitFreeFormViews(std::string_view line) {
+  unsigned options = kKeepSpaces;
+  char separator = '\t';
+  if (line.find('\t') == std::string_view::npos) {
+    if (line.find(' ') != std::string_view::npos)
+      options = kSplitDefault;
+    else
+      separator = line.find(';') != std::string_view::npos ? ';' : ',';
+  }
+  FreeFormViews views;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= line.size() && views.count < 5; ++i) {
+    const bool end = i == line.size();
+    if (!end) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      // Control characters and '|' always separate, blanks unless kept.
+      const bool separates = c == static_cast<unsigned char>(separator) || c < 31 || c == '|' ||
+                             (c == ' ' && options == kSplitDefault);
+      if (!separates) continue;
+    }
+    if (i > start) views.fields[views.count++] = line.substr(start, i - start);
+    start = i + 1;
+  }
+  return views;
+}
+
+bool HasDecimalSeparator(std::string_view field) {
+  return std::any_of(field.begin(), field.end(), [](char c) { return c == '.' || c == ','; });
+}
+
+template <typename Fields>
+PointCandidate PointOfFields(const Fields& fields, std::size_t count) {
   PointCandidate point;
-  const StringList fields = SplitFreeFormLine(line);
-  if (fields.empty()) return point;
+  if (count == 0) return point;
 
   std::array<FieldKind, 5> kinds{};
-  for (std::size_t i = 0; i < 5 && i < fields.size(); ++i) {
+  for (std::size_t i = 0; i < 5 && i < count; ++i) {
     kinds[i].numeric = IsNumber(fields[i]);
-    kinds[i].decimals = std::any_of(fields[i].begin(), fields[i].end(),
-                                    [](char c) { return c == '.' || c == ','; });
+    kinds[i].decimals = HasDecimalSeparator(fields[i]);
   }
-  const std::size_t count = fields.size() < 5 ? fields.size() : 5;
-  const FreeFormRule* rule = FindRule(count, kinds);
+  const FreeFormRule* rule = FindRule(count < 5 ? count : 5, kinds);
   if (rule == nullptr) rule = FindRule(4, kinds);  // 5 or more fields: the 4-field rules
   if (rule == nullptr) return point;                // not reached: every count ends with a catch-all
 
-  auto field = [&](std::uint8_t n) -> const std::string& { return fields[n - 1u]; };
+  auto field = [&](std::uint8_t n) -> std::string_view { return fields[n - 1u]; };
   if (rule->nr) point.nr = field(rule->nr);
   if (rule->code) point.code = field(rule->code);
   if (rule->x) point.x = ParseNumber(field(rule->x));
   if (rule->y) point.y = ParseNumber(field(rule->y));
   if (rule->h) point.h = ParseNumber(field(rule->h));
   return point;
+}
+
+}  // namespace
+
+PointCandidate ParseFreeFormLine(std::string_view line) {
+  // Quotes are taken out of the fields, which then are no longer views.
+  if (line.find('"') == std::string_view::npos) {
+    const FreeFormViews views = SplitFreeFormViews(line);
+    return PointOfFields(views.fields, views.count);
+  }
+  const StringList fields = SplitFreeFormLine(line);
+  return PointOfFields(fields, fields.size());
 }
 
 void ReadTxtLines(std::string_view text, PointDelivery& out) {
