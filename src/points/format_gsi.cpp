@@ -3,7 +3,10 @@
 // information characters (the sixth character of the word is the unit digit)
 // and the value with its sign ("81..00+00515836"). Word 11 is the point
 // number, 81 the easting, 82 the northing, 83 the height; other words are
-// not read. GSI-8 and GSI-16 words differ only in the length of the value.
+// not read, except that the block of a station setup, which carries the
+// station's coordinates in words 84, 85 and 86 (easting, northing, height)
+// and none of 81 to 83, gives its point those. GSI-8 and GSI-16 words differ
+// only in the length of the value.
 #include "core/numbers.h"
 #include "core/text.h"
 #include "points/point_readers.h"
@@ -68,16 +71,30 @@ std::optional<PointCandidate> ParseGsiLine(std::string_view line) {
   if (CharCount(line) < 3) return std::nullopt;
   if (line.front() == '*') line.remove_prefix(1);
   PointCandidate point;
+  bool target = false;  // a word 81 to 83 is in the block
+  bool stationWords = false;
+  double stationX = kNoValue, stationY = kNoValue, stationH = kNoValue;
   for (const std::string& word : SplitFields(line, kSplitDefault)) {
     const int index = WordIndex(word);
-    if (index != 11 && index != 81 && index != 82 && index != 83) continue;
+    if (index != 11 && (index < 81 || index > 86)) continue;
     const std::string value = CleanValue(std::string_view(word).substr(CharOffset(word, 6)), index);
+    const auto number = [&] { return ParseNumber(value) / UnitDivisor(word); };
+    target = target || (index >= 81 && index <= 83);
+    stationWords = stationWords || index >= 84;
     switch (index) {
       case 11: point.nr = value; break;
-      case 81: point.y = ParseNumber(value) / UnitDivisor(word); break;
-      case 82: point.x = ParseNumber(value) / UnitDivisor(word); break;
-      case 83: point.h = ParseNumber(value) / UnitDivisor(word); break;
+      case 81: point.y = number(); break;
+      case 82: point.x = number(); break;
+      case 83: point.h = number(); break;
+      case 84: stationY = number(); break;
+      case 85: stationX = number(); break;
+      case 86: stationH = number(); break;
     }
+  }
+  if (stationWords && !target) {
+    point.x = stationX;
+    point.y = stationY;
+    point.h = stationH;
   }
   return point;
 }

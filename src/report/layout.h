@@ -23,6 +23,7 @@ enum TableKind : int {
   kOffsetPointTable = 6,
   kRightAngleTable = 7,
   kIntersectionTable = 8,
+  kSetObservationTable = 9,  // total-station readings of angle sets, with their face
 };
 
 // Widths and decimals of the column groups; every method writes cells into

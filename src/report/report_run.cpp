@@ -266,6 +266,7 @@ void ReportRun::Dispatch() {
       if (opt.CheckBoxEQ) equipment_.OnReceiver();
       break;
     case RecordKey("AH"): equipment_.OnAntennaHeight(); break;
+    case RecordKey("MO"): station_.OnMode(); break;
     case RecordKey("LS"):
       if (!RecordFieldView(line, "HI").empty())
         station_.OnInstrumentHeights();
@@ -275,6 +276,11 @@ void ReportRun::Dispatch() {
     case RecordKey("OC"): station_.OnStationSetup(); break;
     case RecordKey("BK"): station_.OnBacksight(); break;
     case RecordKey("SS"): station_.OnSideShot(); break;
+    // Backsight readings of angle sets: the backsight check reads the first.
+    case RecordKey("BD"):
+    case RecordKey("BR"): break;
+    case RecordKey("FD"): station_.OnForesightReading(TotalStation::Face::kDirect); break;
+    case RecordKey("FR"): station_.OnForesightReading(TotalStation::Face::kReverse); break;
     case RecordKey("BL"):
       record_.DefaultRmsH.assign(fields_(line, "HP"));
       record_.DefaultRmsV.assign(fields_(line, "VP"));

@@ -510,12 +510,21 @@ class GpsRawOpFrmTest : public QObject {
                                         "zainstalowana.")});
   }
 
+  // The exchange runs on a worker; the menu item is back when it has ended,
+  // here with the message that the settings name no service address.
   void TheCloudCommandAnswers() {
     Program program;
     QVERIFY(program.Open(kExamples + "warszawa_rtk.raw"));
+    QAction* item = program.Item("MenuItemSendRawToCloud");
+    QVERIFY(item != nullptr);
+    QSignalSpy enabled(item, &QAction::enabledChanged);
     QVERIFY(program.Trigger("MenuItemSendRawToCloud"));
-    QCOMPARE(program.sandbox.dialogs->infos.size(), 1);
-    QVERIFY(program.sandbox.dialogs->infos[0].contains(QStringLiteral("Tarvik Cloud")));
+    while (!item->isEnabled() && enabled.wait(30000)) {
+    }
+    QVERIFY(item->isEnabled());
+    QVERIFY(program.sandbox.dialogs->infos.isEmpty());
+    QCOMPARE(program.sandbox.dialogs->errors.size(), 1);
+    QVERIFY(program.sandbox.dialogs->errors[0].contains(QStringLiteral("[Cloud]")));
   }
 };
 

@@ -200,5 +200,22 @@ TEST(PointsGsi, WordsElevenAndEightyOneToThreeGiveThePoint) {
   });
 }
 
+// The block of a station setup carries the station's coordinates in words
+// 84 (easting), 85 (northing) and 86 (height), with their unit digits.
+TEST(PointsGsi, StationWordsGiveAPointWithoutWordsEightyOneToThree) {
+  CheckLines(PointFormat::kGsi, {
+      {"110021+0000ST01 25.342+12345670 84..10+00512345 85..10+00467890 86..10-00001234 "
+       "87..10+00001500 88..10+00001550",
+       true, {"ST01", "", 467.890, 512.345, -1.234}},
+      {"*110022+00000000000ST02 84..16+0000000075001234 85..16+0000000057843210", true,
+       {"ST02", "", 5784.321, 7500.1234, N}},
+      {"110023+0000ST03 86..10+00000250", true, {"ST03", "", N, N, 0.25}},
+      // A target word makes the block a measured point: its words count.
+      {"110024+0000P5 81..00+00001000 84..00+00009000 85..00+00009000 86..00+00009000", true,
+       {"P5", "", N, 1, N}},
+      {"110025+0000P6 83..00+00000500 85..00+00009000", true, {"P6", "", N, N, 0.5}},
+  });
+}
+
 }  // namespace
 }  // namespace pelmorant
