@@ -51,7 +51,8 @@ void GnssPoints::StartBody() {
   deletions_.clear();
   lastDeletion_.clear();
   deletionsIndexed_ = false;
-  if (ctx_.input.isCsv) return;
+  // Only a file that holds the record anywhere is searched for it.
+  if (ctx_.input.isCsv || !ctx_.markers.deletions) return;
   const TextLines& lines = ctx_.input.lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];

@@ -31,12 +31,13 @@ bool TooShort(std::string_view line) { return !HasMoreCharsThan(line, 3); }
 
 TextMarkers TextMarkers::Of(std::string_view text) {
   constexpr std::string_view kMarkers[] = {"FieldGenius", "wersja programu: 4.",
-                                           ".Survey to .Raw "};
+                                           ".Survey to .Raw ", "DP,PN"};
   const unsigned found = FindNeedles(text, kMarkers);
   TextMarkers m;
   m.fieldGenius = found & 1u;
   m.surveyPro4 = found & 2u;
   m.conversion = found & 4u;
+  m.deletions = found & 8u;
   return m;
 }
 

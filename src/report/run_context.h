@@ -37,6 +37,7 @@ struct TextMarkers {
   bool fieldGenius = false;  // "FieldGenius"
   bool surveyPro4 = false;   // "wersja programu: 4."
   bool conversion = false;   // ".Survey to .Raw "
+  bool deletions = false;    // "DP,PN": a deleted point may be anywhere
 
   static TextMarkers Of(std::string_view text);
 };
