@@ -141,6 +141,35 @@ void BaseStations::OnReceiverSettings() {
   if (const std::string_view time = ctx_.fields(line, "BT"); !time.empty()) s_.baseTime.assign(time);
 }
 
+void BaseStations::CartesianCells(std::string_view lat, std::string_view lon,
+                                  std::string_view height, bool earthCentred) const {
+  const Columns& cols = ctx_.Cols();
+  ReportWriter& out = ctx_.Out();
+  bool known = !lat.empty() && !lon.empty() && (earthCentred || HasCartesian());
+  double latDeg = 0, lonDeg = 0, heightM = 0;
+  if (known) {
+    latDeg = ParsePackedDegrees(lat);
+    lonDeg = ParsePackedDegrees(lon);
+    heightM = ParseNumber(height);
+    if (!IsUsablePosition(latDeg, lonDeg, heightM)) {
+      known = false;
+      cols.CountLeftOut();
+    }
+  }
+  if (!known) {
+    if (earthCentred)
+      cols.EmptyXYZ(out);
+    else
+      cols.EmptyDXYZ(out);
+    return;
+  }
+  const Cartesian c = ctx_.geo.GeodeticToCartesian(latDeg, lonDeg, heightM);
+  if (earthCentred)
+    cols.CellsXYZ(out, c.x, c.y, c.z);
+  else
+    cols.CellsDXYZ(out, c.x - X(), c.y - Y(), c.z - Z());
+}
+
 void BaseStations::WritePendingBlock() {
   if (s_.pending.Empty()) return;
   ctx_.layout.EndSection();

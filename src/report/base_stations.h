@@ -39,6 +39,12 @@ class BaseStations {
   double X() const { return s_.x; }  // metres
   double Y() const { return s_.y; }
   double Z() const { return s_.z; }
+  // The earth-centred columns of a WGS84 position given as packed degrees:
+  // X, Y, Z with `earthCentred`, else dX, dY, dZ from the base. Empty
+  // columns for a point without a position, differences without a base
+  // position, or values no survey gives (those counted as left out).
+  void CartesianCells(std::string_view lat, std::string_view lon, std::string_view height,
+                      bool earthCentred) const;
   // The elevation mask of the receiver settings (degrees, text).
   const std::string& ElevationMask() const { return s_.elevationMask; }
 

@@ -156,33 +156,8 @@ void Computations::WriteAssistPoint(std::string_view line) {
 
   out.RowStart();
   if (geographic) cols.CellsBLH(out, rec.RecLat, rec.RecLon, rec.RecHeight);
-  if (earthCentred || differences) {
-    // No position, or differences without a base position: empty columns.
-    bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
-                 (earthCentred || base_.HasCartesian());
-    double lat = 0, lon = 0, height = 0;
-    if (known) {
-      lat = ParsePackedDegrees(rec.RecLat);
-      lon = ParsePackedDegrees(rec.RecLon);
-      height = ParseNumber(rec.RecHeight);
-      if (!IsUsablePosition(lat, lon, height)) {
-        known = false;
-        cols.CountLeftOut();
-      }
-    }
-    if (!known) {
-      if (earthCentred)
-        cols.EmptyXYZ(out);
-      else
-        cols.EmptyDXYZ(out);
-    } else {
-      const Cartesian c = ctx_.geo.GeodeticToCartesian(lat, lon, height);
-      if (earthCentred)
-        cols.CellsXYZ(out, c.x, c.y, c.z);
-      else
-        cols.CellsDXYZ(out, c.x - base_.X(), c.y - base_.Y(), c.z - base_.Z());
-    }
-  }
+  if (earthCentred || differences)
+    base_.CartesianCells(rec.RecLat, rec.RecLon, rec.RecHeight, earthCentred);
   std::string note = Msg("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s");
   if (const auto at = note.find("%s"); at != std::string::npos)
     note.replace(at, 2, ctx_.fields(text, "PN"));

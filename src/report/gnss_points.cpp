@@ -241,34 +241,8 @@ void GnssPoints::WriteRow(const StoredPoint& point) {
   if (opt.CheckBoxGMT) out.Cell(LocalToGmtTimeText(rec.RecTime, MeasurementUtcOffset()), 9);
   out.Cell(rec.RecMode, 7);
   if (wgs.geographic) cols.CellsBLH(out, rec.RecLat, rec.RecLon, rec.RecHeight);
-  if (wgs.earthCentred || wgs.differences) {
-    // A point without a WGS84 position (or differences without a base
-    // position to refer to) leaves the columns empty.
-    bool known = !rec.RecLat.empty() && !rec.RecLon.empty() &&
-                 (wgs.earthCentred || base_.HasCartesian());
-    double lat = 0, lon = 0, height = 0;
-    if (known) {
-      lat = ParsePackedDegrees(rec.RecLat);
-      lon = ParsePackedDegrees(rec.RecLon);
-      height = ParseNumber(rec.RecHeight);
-      if (!IsUsablePosition(lat, lon, height)) {
-        known = false;
-        cols.CountLeftOut();
-      }
-    }
-    if (!known) {
-      if (wgs.earthCentred)
-        cols.EmptyXYZ(out);
-      else
-        cols.EmptyDXYZ(out);
-    } else {
-      const Cartesian c = ctx_.geo.GeodeticToCartesian(lat, lon, height);
-      if (wgs.earthCentred)
-        cols.CellsXYZ(out, c.x, c.y, c.z);
-      else
-        cols.CellsDXYZ(out, c.x - base_.X(), c.y - base_.Y(), c.z - base_.Z());
-    }
-  }
+  if (wgs.earthCentred || wgs.differences)
+    base_.CartesianCells(rec.RecLat, rec.RecLon, rec.RecHeight, wgs.earthCentred);
   cols.CellsXYH(out, point.x, point.y, noHeight ? std::string_view() : point.h);
   ctx_.Cols().NumberCell(out, rec.RecReadings, 0, 4);
   ctx_.Cols().NumberCell(out, rec.RecSatCount, 0, 4);
