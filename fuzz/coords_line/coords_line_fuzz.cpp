@@ -1,10 +1,12 @@
-// Fuzzes the line reader of `pelmorant coords`: any bytes as one line. A
-// point is two finite numbers within the plane range; a bad line says why
-// in one line; and a point converts to finite latitude and longitude in
-// every grid system.
+// Fuzzes the line reader of `pelmorant coords`: the first byte picks a grid
+// system, the rest is one line. A point is two finite numbers within the
+// plane range; a bad line says why in one line; and the output of a point is
+// "B L" with nine decimals each, or nothing when it cannot be converted
+// (never "nan" or "inf").
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "geodesy/coords_line.h"
@@ -33,7 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          "WGS 84 / UTM zone 34N", "1942/21(6)"};
   pelmorant::Geodesy geodesy;
   if (!geodesy.SetSourceSystem(kSystems[data[0] % std::size(kSystems)])) __builtin_trap();
-  const pelmorant::LatLon g = geodesy.GridToGeodetic(parsed.northingM, parsed.eastingM);
-  if (!std::isfinite(g.latDeg) || !std::isfinite(g.lonDeg)) __builtin_trap();
+  const std::string text = pelmorant::LatLonText(geodesy, parsed.northingM, parsed.eastingM);
+  if (text.empty()) return 0;
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string::npos) __builtin_trap();
+  for (const std::string_view number : {std::string_view(text).substr(0, blank),
+                                        std::string_view(text).substr(blank + 1)}) {
+    const std::size_t point = number.find('.');
+    if (point == std::string_view::npos || number.size() - point - 1 != 9) __builtin_trap();
+    for (std::size_t i = 0; i < number.size(); ++i)
+      if (i != point && !(number[i] >= '0' && number[i] <= '9') && !(i == 0 && number[i] == '-'))
+        __builtin_trap();
+  }
   return 0;
 }

@@ -203,9 +203,9 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
                   << ": no system of the catalogue contains this point\n";
       }
     } else {
-      const LatLon g = geodesy.GridToGeodetic(point.northingM, point.eastingM);
-      if (!std::isfinite(g.latDeg) || !std::isfinite(g.lonDeg)) {
-        bad(lineNumber, "the point lies too far outside the system to convert");
+      out = LatLonText(geodesy, point.northingM, point.eastingM);
+      if (out.empty()) {
+        bad(lineNumber, "the point lies too far outside " + args.system + " to convert");
         continue;
       }
       if (const int zone = Pl2000ZoneOfEasting(point.eastingM);
@@ -214,9 +214,6 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
                   << FloatToFixed(point.eastingM, 3) << " belongs to zone 2000/" << zone
                   << ", not to " << args.system << "\n";
       }
-      out = FloatToFixed(g.latDeg, 9);
-      out += ' ';
-      out += FloatToFixed(g.lonDeg, 9);
     }
     out += '\n';
     std::cout << out;

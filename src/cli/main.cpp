@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/program.h"
@@ -41,6 +43,21 @@ int Run(int argc, char** argv) {
   pelmorant::StartLog::Start(pelmorant::GetSettingsPath(program), program);
 
   try {
+    // A first word that names no command would be reported as a missing
+    // command; say which word it is.
+    const std::vector<CLI::App*> commands = app.get_subcommands({});
+    if (argc > 1 && argv[1][0] != '-' &&
+        std::none_of(commands.begin(), commands.end(),
+                     [&](CLI::App* command) { return command->check_name(argv[1]); })) {
+      std::string names;
+      for (const CLI::App* command : commands) {
+        names += names.empty() ? "" : ", ";
+        names += command->get_name();
+      }
+      return pelmorant::cli::UsageError("unknown command \"" + std::string(argv[1]) +
+                                        "\"; the commands are " + names +
+                                        " (see pelmorant --help)");
+    }
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // --help and --version end the parse too, with status 0; every other

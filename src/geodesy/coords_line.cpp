@@ -1,8 +1,12 @@
 #include "geodesy/coords_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "core/numbers.h"
+#include "geodesy/geodesy.h"
 
 namespace pelmorant {
 namespace {
@@ -22,11 +26,23 @@ bool ParseNumberField(std::string_view field, double& value) {
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
+// A field as a message shows it: in quotes, cut when long, and a control
+// byte (NUL, a line break) shown as U+FFFD so that the message stays one
+// line of text.
 std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;  // a long field is cut in the message
+  constexpr std::size_t kShown = 40;  // bytes, less a character cut at the end
+  std::size_t shown = std::min(text.size(), kShown);
+  while (shown < text.size() && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80)
+    --shown;
   std::string out = "\"";
-  out.append(text.substr(0, kShown));
-  if (text.size() > kShown) out += "...";
+  for (const char c : text.substr(0, shown)) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out += c;
+    }
+  }
+  if (text.size() > shown) out += "...";
   out += '"';
   return out;
 }
@@ -68,6 +84,15 @@ CoordsLine ParseCoordsLine(std::string_view line) {
   result.northingM = values[0];
   result.eastingM = values[1];
   return result;
+}
+
+std::string LatLonText(const Geodesy& geodesy, double northingM, double eastingM) {
+  const LatLon g = geodesy.GridToGeodetic(northingM, eastingM);
+  if (!std::isfinite(g.latDeg) || !std::isfinite(g.lonDeg)) return {};
+  std::string text = FloatToFixed(g.latDeg, 9);
+  text += ' ';
+  text += FloatToFixed(g.lonDeg, 9);
+  return text;
 }
 
 int Pl2000ZoneOfEasting(double eastingM) {

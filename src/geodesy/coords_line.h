@@ -9,6 +9,8 @@
 
 namespace pelmorant {
 
+class Geodesy;
+
 // Longest line read, in bytes; a longer line is a bad line.
 inline constexpr std::size_t kMaxCoordsLineLength = 4096;
 // Largest plane coordinate taken, in metres (absolute value). The eastings
@@ -35,6 +37,12 @@ struct CoordsLine {
 // notation with an optional sign and exponent; infinities, NaN and values
 // beyond kMaxPlaneCoordinateM make the line bad.
 CoordsLine ParseCoordsLine(std::string_view line);
+
+// The output of a point: B and L in decimal degrees with 9 decimals,
+// separated by a blank ("52.000000000 21.000000000"), on the ellipsoid of
+// the source system of `geodesy`. Empty when the point lies so far outside
+// the system that the conversion has no finite result.
+std::string LatLonText(const Geodesy& geodesy, double northingM, double eastingM);
 
 // The PL-2000 zone (5 to 8) that the leading digit of an easting names
 // (7 500 000 m lies in zone 7, on meridian 21°E); 0 when the easting does
