@@ -146,7 +146,7 @@ double ToLocalDateTime(const struct timespec& ts) {
   std::tm local{};
   const std::time_t seconds = ts.tv_sec;
   const long offset = localtime_r(&seconds, &local) ? local.tm_gmtoff : 0;
-  return FromUnixSeconds(static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9 +
+  return FromUnixSeconds(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9 +
                          static_cast<double>(offset));
 }
 
