@@ -166,9 +166,11 @@ case "$CASE" in
       # shellcheck disable=SC2086
       "$PELMORANT" $args --settings pipe.ini </dev/null >out 2>err &
       pid=$!
-      ( sleep 20; kill $pid 2>/dev/null ) &
+      ( sleep 20; kill $pid 2>/dev/null ) >/dev/null 2>&1 &
+      killer=$!
       wait $pid
       rc=$?
+      kill $killer 2>/dev/null
       expect_error
       has "pipe.ini.*not a regular file" err
     done
