@@ -60,8 +60,11 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   // The options and the template of the settings file, as the desktop
   // program left them; a report only reads the file, it never writes it.
   const auto settingsFile = SettingsFileFor(args.settingsFile, ctx.programPath);
-  if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile))
-    return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
+  if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile)) {
+    return Fail("Cannot read '" + args.settingsFile + "': " +
+                (IsRegularFileOrMissing(settingsFile) ? "no such settings file"
+                                                      : "the settings file is not a regular file"));
+  }
   ReportSettings settings = LoadReportSettings(settingsFile, FirstStartWrites::kInMemory);
 
   ReportRequest request;

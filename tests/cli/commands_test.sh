@@ -63,6 +63,7 @@ done
 # Input failures: 1.
 check coords_folder 1 "\"$work\": it is a folder" -- coords --system 2000/7 "$work"
 check coords_missing 1 'No such file' -- coords --system 2000/7 "$work/none.txt"
+check report_settings_device 1 'not a regular file' -- report "$work/job.raw" --settings /dev/null
 
 # coords: values beyond any survey are bad lines, counted, never "nan"; an
 # easting of another 2000 zone is converted with a warning.
