@@ -21,7 +21,6 @@
 
 #include "cli/commands.h"
 #include "cli/program.h"
-#include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "geodesy/catalogue.h"
@@ -152,6 +151,7 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
     // A folder opens like a file here and fails only at the first read.
     if (std::error_code ec; std::filesystem::is_directory(args.file, ec))
       return Fail("cannot read the points file \"" + args.file + "\": it is a folder");
+    errno = 0;
     file.open(args.file, std::ios::binary);
     if (!file) {
       const int error = errno;
