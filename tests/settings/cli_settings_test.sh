@@ -164,13 +164,9 @@ case "$CASE" in
     mkfifo pipe.ini
     for args in "options" "options --save" "templates" "templates --show 1"; do
       # shellcheck disable=SC2086
-      "$PELMORANT" $args --settings pipe.ini </dev/null >out 2>err &
-      pid=$!
-      ( sleep 20; kill $pid 2>/dev/null ) >/dev/null 2>&1 &
-      killer=$!
-      wait $pid
+      timeout 20 "$PELMORANT" $args --settings pipe.ini </dev/null >out 2>err
       rc=$?
-      kill $killer 2>/dev/null
+      [ "$rc" -ne 124 ] || fail "$args waited on the pipe"
       expect_error
       has "pipe.ini.*not a regular file" err
     done
@@ -240,10 +236,11 @@ case "$CASE" in
     for first in 10 40; do
       (for ((n = first; n < first + 25; n++)); do
          "$PELMORANT" templates --settings "$S" --save "$n" t.txt >/dev/null || exit 1
-       done) &
+       done
+       touch "done$first") &
     done
-    wait %1 || fail "a save failed"
-    wait %2 || fail "a save failed"
+    wait
+    [ -e done10 ] && [ -e done40 ] || fail "a save failed"
     run templates --settings "$S"
     [ "$(grep -c '  1 lines  *Szablon$' out)" -eq 50 ] || fail "saves were lost: $(grep -c Szablon out) of 50 kept"
     ;;
