@@ -10,6 +10,7 @@ namespace pelmorant {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -244,9 +245,12 @@ void TIniFile32::Save() {
   }
   rules_ = rules;
   std::string text;
-  std::size_t size = 0;
+  std::size_t size = 3;
   for (const auto& line : lines_) size += line.size() + 2;
   text.reserve(size);
+  // Reading drops one byte-order mark: a first line that begins with one
+  // (the file began with two) keeps it only behind another.
+  if (!lines_.empty() && lines_.front().starts_with(kUtf8Bom)) text.append(kUtf8Bom);
   for (const auto& line : lines_) text.append(line).append("\r\n");
   WriteFileReplacing(file_, text);
   changes_.clear();

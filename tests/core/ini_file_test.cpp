@@ -168,6 +168,25 @@ TEST(SettingsIniFile, ASaveKeepsWhatAnotherProgramSavedMeanwhile) {
       << "a lock or temporary file was left behind";
 }
 
+TEST(SettingsIniFile, ASavedFileReadsAsTheOneLoaded) {
+  // Read, saved and read again: the same lines. A file that begins with two
+  // byte-order marks once lost one at every save (a fuzz finding).
+  const std::string_view files[] = {
+      "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=v\r\n",
+      "\xEF\xBB\xBF[S]\nk=v",
+      "[S]\rk=\xB3\xF3d\xBC\r",  // Windows-1250
+      std::string_view("\0[S]\r\n\r\n", 7),
+  };
+  for (const std::string_view bytes : files) {
+    TempFolder dir;
+    const fs::path file = dir / "s.ini";
+    WriteBytes(file, bytes);
+    TIniFile32 first(file, IniRules::kStrict, IniSave::kOnSave);
+    first.Save();
+    EXPECT_EQ(TIniFile32(file).Lines(), first.Lines()) << bytes;
+  }
+}
+
 TEST(SettingsIniFile, APipeIsNeitherReadNorWritten) {
   TempFolder dir;
   const fs::path fifo = dir / "settings.ini";
