@@ -113,6 +113,9 @@ put("ini_file", "strict_new_section", ini_seed(False, "Messages", "msgRpMeasPt",
     "[Language]\nName=Polski\n"))
 put("ini_file", "cp1250", ini_seed(False, "setup", "InitialDir", "/home/geodeta",
     b"[setup]\r\nInitialDir=C:\\Pomiary\\\xb3\xf3d\xbc\r\n"))
+# Found by fuzzing: two byte-order marks, one lost at every save.
+put("ini_file", "two_byte_order_marks", ini_seed(False, "S", "k", "v",
+    b"\xef\xbb\xbf\xef\xbb\xbf[S]\r\nk=v\r\n"))
 put("ini_file", "blanks_and_memo", ini_seed(True, "MemoReportTemplate", "0", "\"  $RAPORT  \"",
     "  [MemoReportTemplate]  \r\n0=\"Raport\"\r\n1=\"  \"\r\n[DEBUG]\r\nlog=1\r\n"))
 
@@ -138,3 +141,7 @@ for i, line in enumerate(["5762899,772 7500000,000", "459309.209\t500000.000", "
                           "+5.7e6 -7.5e+06", "1e20 1e20", "12a 5", "1 2 3",
                           "nan inf", "0x10 1", "-0.000 .5"]):
     put("coords_line", "line%02d" % i, bytes([i]) + line.encode())
+# Found by fuzzing: a field holding a line feed, and a point so far outside
+# GUGiK-80 (the fourth system of the target) that it converted to nan.
+put("coords_line", "field_with_line_feed", b"\x00" + b"1\n\x00x 2")
+put("coords_line", "far_outside_gugik80", b"\x03+5.7e7 -7.5e+06")
