@@ -1,6 +1,23 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite.
+# Sets everything up and runs the whole test suite: the Release build, then
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the asan preset, in build-asan/). SANITIZERS=0 leaves the second out.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+
+if [[ ${SANITIZERS:-1} != 0 ]]; then
+  ASAN_DIR=build-asan
+  SETUP_LOG=$ASAN_DIR/setup.log
+  mkdir -p "$ASAN_DIR"
+  : >"$SETUP_LOG"
+  if [[ ! -f "$ASAN_DIR/build.ninja" ]]; then
+    launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    step "Configuring $ASAN_DIR/ (sanitizers)" cmake --preset asan "${launcher[@]}"
+  fi
+  step "Building everything in $ASAN_DIR/" cmake --build --preset asan --parallel "$(nproc)"
+  echo "Running the test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  ctest --preset asan --parallel "$(nproc)"
+fi

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Shared set-up of run.sh and test.sh: install what is missing, then
 # configure and build a Release build in build/.
+#
+# Each step shows one line; what the tools print goes to build/setup.log,
+# and when a step fails the end of that log is shown.
+#   TARGETS   what to build (default: everything); run.sh builds pelmorant
+#   BUILD_DIR the build folder (default: build)
 set -euo pipefail
 
 # libcurl (OpenSSL flavour) and the CA certificates carry the cloud upload;
@@ -10,13 +15,30 @@ PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
           libcurl4-openssl-dev libssl-dev ca-certificates qt6-base-dev xvfb xauth)
 # A script that needs more (the screenshots) names it before sourcing this one.
 PACKAGES+=(${PELMORANT_EXTRA_PACKAGES[@]+"${PELMORANT_EXTRA_PACKAGES[@]}"})
+BUILD_DIR=${BUILD_DIR:-build}
+mkdir -p "$BUILD_DIR"
+SETUP_LOG=$BUILD_DIR/setup.log
+: >"$SETUP_LOG"
+
+# step "WHAT" COMMAND...: one line for the step; the command's output to the
+# log; on failure the log's last lines and the end of the script.
+step() {
+  local what=$1
+  shift
+  echo "$what (log: $SETUP_LOG)"
+  echo "=== $what: $*" >>"$SETUP_LOG"
+  if ! "$@" >>"$SETUP_LOG" 2>&1; then
+    echo "error: $what failed; the end of $SETUP_LOG:" >&2
+    tail -n 40 "$SETUP_LOG" >&2
+    exit 1
+  fi
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "Installing missing packages: ${missing[*]}"
   if [[ $(id -u) -eq 0 ]]; then
     SUDO=()
   elif command -v sudo >/dev/null 2>&1; then
@@ -27,12 +49,18 @@ if ((${#missing[@]})); then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  step "Installing packages: ${missing[*]}" \
+    bash -c '"$@" apt-get update -qq && "$@" apt-get install -y -qq --no-install-recommends '"${missing[*]}" \
+    _ "${SUDO[@]}"
 fi
 
-BUILD_DIR=${BUILD_DIR:-build}
 if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  launcher=()
+  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  step "Configuring $BUILD_DIR/" \
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+targets=()
+[[ -n ${TARGETS:-} ]] && targets=(--target $TARGETS)
+step "Building ${TARGETS:-everything} in $BUILD_DIR/" \
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"

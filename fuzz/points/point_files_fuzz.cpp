@@ -1,13 +1,13 @@
 // Fuzzes every point-file reader and the point table behind them. Input: one
-// byte choosing the format, then the bytes of the file.
-//
-//   clang: cmake -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined ...
-//   ./fuzz_point_files -max_len=4096 corpus/
+// byte choosing the format (its value modulo 10: the nine formats in the
+// order of kFormats, then a file of another extension, whose format the INI
+// test chooses), then the bytes of the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/encoding.h"
 #include "points/crd_file.h"
 #include "points/geo_table.h"
 #include "points/point_file.h"
@@ -24,9 +24,12 @@ constexpr pelmorant::PointFormat kFormats[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const auto format = kFormats[data[0] % std::size(kFormats)];
   // An exact-size copy: a read past the file is a read past the allocation.
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t choice = data[0] % (std::size(kFormats) + 1);
+  const auto format = choice < std::size(kFormats)
+                          ? kFormats[choice]
+                          : pelmorant::ChooseFreeFormVariant(pelmorant::DecodeInput(bytes));
 
   pelmorant::TGeoTable table;
   table.SetActive(true);

@@ -1,17 +1,17 @@
 // pelmorant coords: plane coordinates of a Polish grid system to latitude and
 // longitude, or to the name of the system they belong to, one line per point,
 // streaming.
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,17 +24,14 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "geodesy/catalogue.h"
+#include "geodesy/coords_line.h"
 #include "geodesy/geodesy.h"
 #include "lang/lang.h"
 
 namespace pelmorant::cli {
 namespace {
 
-constexpr std::size_t kMaxLineLength = 4096;  // characters; longer lines are bad lines
-
-// Exit codes.
-constexpr int kExitBadLines = 1;   // some lines could not be converted
-constexpr int kExitCannotRun = 2;  // nothing converted: unknown system, unreadable file...
+constexpr std::size_t kMaxLineLength = kMaxCoordsLineLength;  // longer lines are bad lines
 
 struct CoordsArgs {
   std::string system;
@@ -58,15 +55,18 @@ const char kDescription[] =
     "Output has one line per input line, in order, so it can be pasted beside the\n"
     "input. An empty input line gives an empty output line. A line that is not two\n"
     "numbers gives an empty output line and a message with its line number on\n"
-    "standard error; the other lines are still converted.";
+    "standard error; the other lines are still converted. So does a number that is\n"
+    "not finite or beyond 100000000 m (no survey has such a coordinate). With a\n"
+    "2000 zone, a point whose easting begins with the digit of another zone is\n"
+    "converted and a warning names its line.";
 
 const char kFooter[] =
     "Grid systems: 1992, 2000/5, 2000/6, 2000/7, 2000/8 (a suffix \" ETRF89\" is allowed),\n"
     "\"WGS 84 / UTM zone 34N\" (any zone; S for the southern hemisphere), 1965/1 to\n"
     "1965/5, GUGiK-80, 1942/15, 1942/18, 1942/21, 1942/24, 1942/15(6), 1942/21(6).\n"
     "\n"
-    "Exit status: 0 every line converted, 1 some lines were bad, 2 nothing done\n"
-    "(unknown system, unreadable file, no catalogue).\n"
+    "Exit status: 0 every line converted; 1 some lines were bad, or the input, the\n"
+    "output or the catalogue failed; 2 usage error (an unknown system, a wrong option).\n"
     "\n"
     "Examples:\n"
     "  echo \"459309.209 500000.000\" | pelmorant coords --system 1992\n"
@@ -101,33 +101,6 @@ bool ReadBoundedLine(std::istream& in, std::string& line, bool& tooLong) {
   }
 }
 
-// A decimal number with a point or a comma as separator; nothing else on
-// the field. Non-finite values are refused.
-std::optional<double> ParseCoordinate(std::string_view field) {
-  std::string text(field);
-  if (!text.empty() && text.front() == '+') text.erase(0, 1);
-  for (char& ch : text) {
-    if (ch == ',') ch = '.';
-  }
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::vector<std::string_view> SplitBlanks(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !(line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f')) ++i;
-    if (i > start) fields.push_back(line.substr(start, i - start));
-  }
-  return fields;
-}
-
 bool IsInteractive(bool fromStdin) {
   if (!fromStdin) return false;
 #ifdef _WIN32
@@ -158,9 +131,8 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
   if (!args.detect) {
     if (!geodesy.SetSourceSystem(args.system) ||
         (Contains(args.system, "UTM") && !IsUsableUtmZone(geodesy.Source()))) {
-      Fail("unknown grid system \"" + args.system + "\"; known systems: " + KnownSystemsText() +
-           " (any UTM zone as \"WGS 84 / UTM zone NN\" with N or S)");
-      return kExitCannotRun;
+      return UsageError("unknown grid system \"" + args.system + "\"; known systems: " +
+                        KnownSystemsText() + " (any UTM zone as \"WGS 84 / UTM zone NN\" with N or S)");
     }
   }
 
@@ -170,67 +142,78 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
     InitLanguage(programFolder);
     catalogue.emplace(ProjectionFileFolders(programFolder),
                       [](const std::string& message) { Fail(message); });
-    if (!catalogue->LocateProjectionFile()) return kExitCannotRun;
+    if (!catalogue->LocateProjectionFile()) return kExitFailed;
   }
 
   const bool fromStdin = args.file.empty() || args.file == "-";
   std::ifstream file;
   if (!fromStdin) {
+    // A folder opens like a file here and fails only at the first read.
+    if (std::error_code ec; std::filesystem::is_directory(args.file, ec))
+      return Fail("cannot read the points file \"" + args.file + "\": it is a folder");
+    errno = 0;
     file.open(args.file, std::ios::binary);
     if (!file) {
-      Fail("cannot read the points file \"" + args.file + "\"");
-      return kExitCannotRun;
+      const int error = errno;
+      return Fail("cannot read the points file \"" + args.file + "\"" +
+                  (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()));
     }
   }
   std::istream& in = fromStdin ? std::cin : file;
   const std::string where = fromStdin ? std::string() : args.file + ", ";
   const bool flushEachLine = IsInteractive(fromStdin);
 
-  bool anyBad = false;
+  // The zone a 2000 system expects in the leading digit of an easting.
+  const int expectedZone =
+      !args.detect && StartsWith(args.system, "2000/")
+          ? static_cast<int>(std::lround((geodesy.Source().FalseEasting - 500000) / 1e6))
+          : 0;
+
+  std::size_t badLines = 0;
   auto bad = [&](std::size_t lineNumber, const std::string& what) {
     Fail(where + "line " + std::to_string(lineNumber) + ": " + what);
     std::cout << '\n';
-    anyBad = true;
+    ++badLines;
   };
 
   std::string line;
   std::string out;
   bool tooLong = false;
   for (std::size_t lineNumber = 1; ReadBoundedLine(in, line, tooLong); ++lineNumber) {
+    if (!std::cout) break;  // the output failed: the end says so
     if (lineNumber == 1 && StartsWith(line, "\xEF\xBB\xBF")) line.erase(0, 3);  // UTF-8 mark
     if (tooLong) {
       bad(lineNumber, "longer than " + std::to_string(kMaxLineLength) + " characters");
       continue;
     }
-    const std::vector<std::string_view> fields = SplitBlanks(line);
-    if (fields.empty()) {
+    const CoordsLine point = ParseCoordsLine(line);
+    if (point.kind == CoordsLineKind::kEmpty) {
       std::cout << '\n';
       continue;
     }
-    if (fields.size() != 2) {
-      bad(lineNumber, "expected two numbers, x (northing) and y (easting), found " +
-                          std::to_string(fields.size()) + " fields");
-      continue;
-    }
-    const std::optional<double> x = ParseCoordinate(fields[0]);
-    const std::optional<double> y = ParseCoordinate(fields[1]);
-    if (!x || !y) {
-      bad(lineNumber, "\"" + std::string(!x ? fields[0] : fields[1]) +
-                          "\" is not a number (expected x y in metres)");
+    if (point.kind == CoordsLineKind::kBad) {
+      bad(lineNumber, point.error);
       continue;
     }
 
     if (args.detect) {
-      out = catalogue->FindSystemByExtent(*x, *y);
+      out = catalogue->FindSystemByExtent(point.northingM, point.eastingM);
       if (out.empty()) {
         std::cerr << "pelmorant: " << where << "line " << lineNumber
                   << ": no system of the catalogue contains this point\n";
       }
     } else {
-      const LatLon g = geodesy.GridToGeodetic(*x, *y);
-      out = FloatToFixed(g.latDeg, 9);
-      out += ' ';
-      out += FloatToFixed(g.lonDeg, 9);
+      out = LatLonText(geodesy, point.northingM, point.eastingM);
+      if (out.empty()) {
+        bad(lineNumber, "the point lies too far outside " + args.system + " to convert");
+        continue;
+      }
+      if (const int zone = Pl2000ZoneOfEasting(point.eastingM);
+          expectedZone != 0 && zone != 0 && zone != expectedZone) {
+        std::cerr << "pelmorant: warning: " << where << "line " << lineNumber << ": the easting "
+                  << FloatToFixed(point.eastingM, 3) << " belongs to zone 2000/" << zone
+                  << ", not to " << args.system << "\n";
+      }
     }
     out += '\n';
     std::cout << out;
@@ -239,11 +222,15 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
   std::cout.flush();
 
   if (in.bad()) {
-    Fail("reading " + (fromStdin ? std::string("standard input") : "\"" + args.file + "\"") +
-         " failed");
-    return kExitCannotRun;
+    return Fail("reading " + (fromStdin ? std::string("standard input") : "\"" + args.file + "\"") +
+                " failed");
   }
-  return anyBad ? kExitBadLines : 0;
+  if (badLines > 0) {
+    Fail(std::to_string(badLines) + (badLines == 1 ? " line was" : " lines were") +
+         " not converted");
+    return kExitFailed;
+  }
+  return kExitDone;
 }
 
 }  // namespace
@@ -258,17 +245,18 @@ void AddCoordsCommand(CLI::App& app, Context& ctx) {
       "--detect", args->detect, "Write the name of the system each point belongs to (from proj.txt)");
   system->excludes(detect);
   cmd->add_option("file", args->file, "File of points, one \"x y\" a line; standard input when absent or -");
-  cmd->callback([args, &ctx] {
+  cmd->callback([args, cmd, &ctx] {
     if (!args->detect && args->system.empty()) {
       throw CLI::ValidationError("coords: give the grid system with --system NAME, or use --detect");
     }
+    if (args->file.empty() && cmd->count("file") > 0)
+      throw CLI::ValidationError("coords: the file name is empty (- reads standard input)");
     try {
       ctx.exitCode = RunCoords(*args, ctx);
     } catch (const std::exception& e) {
       // The catalogue became unreadable while the points were read.
       std::cout.flush();
-      Fail(e.what());
-      ctx.exitCode = kExitCannotRun;
+      ctx.exitCode = Fail(e.what());
     }
   });
 }

@@ -1,11 +1,23 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <new>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/program.h"
+#include "core/console.h"
+#include "core/files.h"
 #include "core/folders.h"
 #include "settings/log.h"
 #include "settings/settings_store.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Runs the command line; the exit status of the command that ran, or of
+// the usage error.
+int Run(int argc, char** argv) {
   pelmorant::cli::Context ctx;
   ctx.programPath = argc > 0 ? argv[0] : "pelmorant";
 
@@ -15,6 +27,7 @@ int main(int argc, char** argv) {
       "pelmorant"};
   app.set_version_flag("--version", std::string("pelmorant ") + PELMORANT_VERSION);
   app.require_subcommand(1);
+  app.footer(pelmorant::cli::kExitStatusHelp);
   // Errors of the command line are one line, like every other error.
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
     return "pelmorant: " + std::string(e.what()) + " (see pelmorant --help)\n";
@@ -31,9 +44,57 @@ int main(int argc, char** argv) {
   pelmorant::StartLog::Start(pelmorant::GetSettingsPath(program), program);
 
   try {
+    // A first word that names no command would be reported as a missing
+    // command; say which word it is.
+    const std::vector<CLI::App*> commands = app.get_subcommands({});
+    if (argc > 1 && argv[1][0] != '-' &&
+        std::none_of(commands.begin(), commands.end(),
+                     [&](CLI::App* command) { return command->check_name(argv[1]); })) {
+      std::string names;
+      for (const CLI::App* command : commands) {
+        names += names.empty() ? "" : ", ";
+        names += command->get_name();
+      }
+      return pelmorant::cli::UsageError("unknown command \"" + std::string(argv[1]) +
+                                        "\"; the commands are " + names +
+                                        " (see pelmorant --help)");
+    }
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version end the parse too, with status 0; every other
+    // parse error is a usage error, whatever CLI11's own number for it.
+    return app.exit(e) == 0 ? pelmorant::cli::kExitDone : pelmorant::cli::kExitUsage;
   }
   return ctx.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file that reaches the size limit fails its write and is cleaned up,
+  // instead of the process being ended with its temporary file left behind.
+  pelmorant::IgnoreFileSizeSignal();
+  pelmorant::DescriptorOutputBuffer output(1);
+  std::streambuf* const previous = std::cout.rdbuf(&output);
+
+  int status = pelmorant::cli::kExitFailed;
+  try {
+    status = Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Nothing may be allocated here; what was is freed by now.
+    std::cout.flush();
+    std::fputs("pelmorant: out of memory; the command was not finished\n", stderr);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    pelmorant::cli::Fail(e.what());
+  }
+
+  std::cout.flush();
+  if (output.Error() != 0 || !std::cout) {
+    pelmorant::cli::Fail(std::string("cannot write the output: ") +
+                         (output.Error() != 0 ? std::strerror(output.Error()) : "write error"));
+    if (status == pelmorant::cli::kExitDone) status = pelmorant::cli::kExitFailed;
+  }
+  std::cout.rdbuf(previous);
+  return status;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "points/geo_table.h"
@@ -17,8 +18,6 @@ namespace pelmorant::cli {
 
 namespace {
 
-constexpr int kExitCannotRead = 1;  // unreadable file or no point file at all
-constexpr int kExitDamaged = 2;     // reading stopped early; the points before are shown
 
 constexpr int kNrWidth = 20;     // the point table keeps 20 characters of a number
 constexpr int kCodeWidth = 14;   // and 10 of a code; field programs write longer ones
@@ -39,9 +38,10 @@ constexpr char kFormatsHelp[] =
     "Output: number, code, X (northing), Y (easting) and H in metres, one point a\n"
     "line, \"-\" where the file gives no value; then the number of points read.\n"
     "\n"
-    "Exit status: 0 the file was read to its end; 1 the file cannot be read or holds\n"
-    "no points of any known format; 2 the file is damaged: reading stopped early\n"
-    "(where and why is printed to stderr; the points before the damage are shown).\n";
+    "Exit status: 0 the file was read to its end; 1 the file cannot be read, holds\n"
+    "no points of any known format, or is damaged: reading stopped early (where and\n"
+    "why is printed to stderr; the points before the damage are shown), or the output\n"
+    "could not be written; 2 usage error (a wrong option or value, nothing done).\n";
 
 // The rows of the point table, written into one buffer that goes out in
 // large pieces.
@@ -143,7 +143,7 @@ int RunPoints(const PointsArgs& args) {
   if (report.stop == PointReadStop::kCannotOpen) {
     std::cout.flush();
     std::cerr << prefix << "error: cannot read '" << args.file << "': " << report.stopDetail << '\n';
-    return kExitCannotRead;
+    return kExitFailed;
   }
 
   const bool binary = report.format == PointFormat::kP89 || report.format == PointFormat::kCgo ||
@@ -175,13 +175,13 @@ int RunPoints(const PointsArgs& args) {
     std::cerr << prefix << "error: '" << args.file
               << "' is not a known point file: its extension is none of P89, CGO, PKT, PNG, "
                  "CRD, DAT, TXT, RAW, RW5, GSI and it holds no points as columns\n";
-    return kExitCannotRead;
+    return kExitFailed;
   }
   if (!report.Complete()) {
     std::cerr << prefix << "warning: reading of '" << args.file << "' stopped early at byte "
               << report.stopOffset << ": " << report.stopDetail << "; the "
               << Plural(report.pointCount, "point", "points") << " before it are shown\n";
-    return kExitDamaged;
+    return kExitFailed;
   }
   return 0;
 }
@@ -196,7 +196,8 @@ void AddPointsCommand(CLI::App& app, Context& ctx) {
       "Pelmorant reads them, to check that the file is understood.");
   sub->add_option("FILE", args->file, "coordinate file: .p89 .cgo .pkt .png .crd .dat .txt "
                                       ".raw .rw5 .gsi or columns of another extension")
-      ->required();
+      ->required()
+      ->check(kNonEmptyFileName);
   sub->add_option("--format", args->format,
                   "read the file as this format whatever its extension: P89, CGO, PKT, PNG, "
                   "CRD, DAT, TXT, TNG, RAW, RW5 or GSI")

@@ -18,7 +18,12 @@ std::filesystem::path ProgramFolder(const std::string& argv0) {
 
 int Fail(const std::string& message) {
   std::cerr << "pelmorant: " << message << '\n';
-  return 1;
+  return kExitFailed;
+}
+
+int UsageError(const std::string& message) {
+  Fail(message);
+  return kExitUsage;
 }
 
 bool ApplyOptionSettings(const std::vector<std::string>& settings, ReportOptions& options) {
@@ -35,6 +40,11 @@ bool ApplyOptionSettings(const std::vector<std::string>& settings, ReportOptions
     }
   }
   return true;
+}
+
+std::vector<std::filesystem::path> LanguageFilesRead(const std::string& programPath) {
+  const std::filesystem::path folder = ProgramFolder(programPath);
+  return {folder / "Languages.ini", folder / (LanguageName() + ".lng")};
 }
 
 std::filesystem::path SettingsFileFor(const std::string& given, const std::string& programPath) {

@@ -62,8 +62,11 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   // The options and the template of the settings file, as the desktop
   // program left them; a report only reads the file, it never writes it.
   const auto settingsFile = SettingsFileFor(args.settingsFile, ctx.programPath);
-  if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile))
-    return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
+  if (!args.settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile)) {
+    return Fail("Cannot read '" + args.settingsFile + "': " +
+                (IsRegularFileOrMissing(settingsFile) ? "no such settings file"
+                                                      : "the settings file is not a regular file"));
+  }
   ReportSettings settings = LoadReportSettings(settingsFile, FirstStartWrites::kInMemory);
 
   // GPS times are shown in the zone of --tz, else of the setting, else the
@@ -77,7 +80,15 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   ReportRequest request;
   request.inputFile = args.file;
   request.options = settings.options;
-  if (!ApplyOptionSettings(args.sets, request.options)) return 2;
+  // The stored template's number chooses nothing in a run of its own; the
+  // template of this run is --template.
+  for (const std::string& set : args.sets) {
+    const OptionDescriptor* option = FindOption(set.substr(0, set.find('=')));
+    if (option != nullptr && std::string_view(option->name) == "EditReportTemplate")
+      return UsageError("--set EditReportTemplate only changes the stored template's number "
+                        "(pelmorant options --set ... --save); for this report use --template N");
+  }
+  if (!ApplyOptionSettings(args.sets, request.options)) return kExitUsage;
   request.templateLines = std::move(settings.templateLines);
   if (args.templateNumber > 0)
     request.templateLines = LoadTemplate(settings.settings, args.templateNumber);
@@ -110,15 +121,18 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   if (!args.today.empty()) {
     int y = 0, m = 0, d = 0;
     if (std::sscanf(args.today.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
-      return Fail("--today takes a date as YYYY-MM-DD, not \"" + args.today + "\"");
+      return UsageError("--today takes a date as YYYY-MM-DD, not \"" + args.today + "\"");
     env = std::make_unique<FixedDateEnvironment>(programFolder, locFile, EncodeDate(y, m, d));
   } else {
     env = std::make_unique<CommandLineEnvironment>(programFolder, locFile);
   }
 
   const ReportOutcome outcome = RunReportJob(request, *env);
-  if (!outcome.Ok()) return Fail(outcome.error.message);
-  return 0;
+  if (!outcome.Ok()) {
+    Fail(outcome.error.message);
+    return outcome.error.kind == ReportErrorKind::kBadOption ? kExitUsage : kExitFailed;
+  }
+  return kExitDone;
 }
 
 }  // namespace
@@ -132,22 +146,27 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "Without -o the report goes to standard output.");
   cmd->add_option("FILE", args->file, "Measurement file of the field software (RAW, CSV or job file)")
       ->required()
+      ->check(kNonEmptyFileName)
       ->type_name("");
   cmd->add_option("-o,--output", args->output,
                   "Write the report to this file (CR LF line ends); an existing file is replaced "
                   "only when the report is complete")
+      ->check(kNonEmptyFileName)
       ->type_name("OUT");
   cmd->add_option("--template-file", args->templateFile,
                   "Report template from a text file, in place of the stored one: its line $RAPORT is replaced by the report "
                   "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)")
+      ->check(kNonEmptyFileName)
       ->type_name("F");
   cmd->add_option("--attach", args->attach,
                   "Coordinate file of catalogue points (TXT, P89, PNG, CRD, DAT, RAW, GSI ...): "
                   "control shots named with the suffix (default ') are compared with it")
+      ->check(kNonEmptyFileName)
       ->type_name("COORDS");
   cmd->add_option("--loc", args->locFile,
                   "Localization file (.loc) to use when the one named by the side files beside "
                   "the RAW file (.sys, .inf) is missing")
+      ->check(kNonEmptyFileName)
       ->type_name("FILE");
   cmd->add_option("--tz", args->timeZone,
                   "Time zone in which GPS times and dates are shown, an IANA name such as "
@@ -157,6 +176,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--settings", args->settingsFile,
                   "Settings file to take the options and templates from (default: the user's, "
                   "shared with the desktop program; see 'pelmorant options')")
+      ->check(kNonEmptyFileName)
       ->type_name("FILE");
   cmd->add_option("--template", args->templateNumber,
                   "Number of a stored report template (see 'pelmorant templates')")
@@ -171,6 +191,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       ->capture_default_str();
   cmd->add_option("--today", args->today, "Report date to use instead of today (YYYY-MM-DD)")
       ->group("");
+  cmd->footer(kExitStatusHelp);
   cmd->callback([args, &ctx] { ctx.exitCode = RunReport(*args, ctx); });
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsageError = 2;
 constexpr int kTemplateMin = 1;  // the range of the template number
 constexpr int kTemplateMax = 100;
 
@@ -52,6 +51,28 @@ bool ApplySettings(const std::vector<std::string>& sets, ReportOptions& options)
   return true;
 }
 
+// A settings file must be a regular file or not yet there: a pipe or a
+// device would block the read or never end it.
+bool UsableSettingsFile(const fs::path& file) {
+  if (IsRegularFileOrMissing(file)) return true;
+  Fail("cannot use '" + file.string() + "' as the settings file: it is not a regular file");
+  return false;
+}
+
+// A settings file is written only when it is none of the other files this
+// run reads: one line naming both otherwise.
+bool WritesNoFileRead(const fs::path& settings, const std::vector<fs::path>& read,
+                      const char* whatRead) {
+  for (const fs::path& file : read) {
+    if (SameFile(settings, file)) {
+      Fail("refusing to write the settings file '" + settings.string() + "': it is " + whatRead +
+           " '" + file.string() + "' read in this run");
+      return false;
+    }
+  }
+  return true;
+}
+
 void PrintOptions(const ReportOptions& options, const fs::path& file) {
   const ReportOptions defaults;
   std::cout << "Settings file: " << file.string() << '\n';
@@ -64,12 +85,15 @@ void PrintOptions(const ReportOptions& options, const fs::path& file) {
 
 int RunOptions(const OptionsArgs& args, const Context& ctx) {
   const fs::path file = SettingsFileFor(args.settingsFile, ctx.programPath);
+  if (!UsableSettingsFile(file)) return kExitFailed;
+  if (args.save && !WritesNoFileRead(file, LanguageFilesRead(ctx.programPath), "the language file"))
+    return kExitFailed;
   ReportOptions options;
   const LoadedOptions loaded = LoadOptions(
       file, options, LanguageName(),
       args.save ? FirstStartWrites::kStore : FirstStartWrites::kInMemory);
   if (!loaded.writeError.empty()) return Fail(loaded.writeError);
-  if (!ApplySettings(args.sets, options)) return kUsageError;
+  if (!ApplySettings(args.sets, options)) return kExitUsage;
   if (!args.save) {
     PrintOptions(options, file);
     if (!args.sets.empty()) std::cout << "(not stored: add --save to keep these values)\n";
@@ -99,12 +123,16 @@ bool ParseTemplateNumber(const std::string& text, int& number) {
 
 int RunTemplates(const TemplatesArgs& args, const Context& ctx) {
   const fs::path file = SettingsFileFor(args.settingsFile, ctx.programPath);
+  if (!UsableSettingsFile(file)) return kExitFailed;
   int showNumber = 0;
-  if (!args.show.empty() && !ParseTemplateNumber(args.show, showNumber)) return kUsageError;
+  if (!args.show.empty() && !ParseTemplateNumber(args.show, showNumber)) return kExitUsage;
 
   if (!args.save.empty()) {
     int number = 0;
-    if (!ParseTemplateNumber(args.save[0], number)) return kUsageError;
+    if (!ParseTemplateNumber(args.save[0], number)) return kExitUsage;
+    if (!WritesNoFileRead(file, {args.save[1]}, "the template file") ||
+        !WritesNoFileRead(file, LanguageFilesRead(ctx.programPath), "the language file"))
+      return kExitFailed;
     StringList lines;
     try {
       lines = ReadTextLines(args.save[1]);
@@ -160,10 +188,12 @@ void AddSettingsCommands(CLI::App& app, Context& ctx) {
       "or change them with --set and --save. The desktop program uses the same file.");
   opt->add_option("--settings", options->settingsFile,
                   "Settings file to use instead of the program's own")
+      ->check(kNonEmptyFileName)
       ->type_name("FILE");
   opt->add_option("--set", options->sets, "Set an option, e.g. --set CheckBoxDate=1")
       ->type_name("NAME=VALUE");
   opt->add_flag("--save", options->save, "Store the options (with the --set changes)");
+  opt->footer(kExitStatusHelp);
   opt->callback([options, &ctx] { ctx.exitCode = RunOptions(*options, ctx); });
 
   auto templates = std::make_shared<TemplatesArgs>();
@@ -173,12 +203,14 @@ void AddSettingsCommands(CLI::App& app, Context& ctx) {
       "print one with --show N, or store a text file as template N with --save N FILE.");
   tpl->add_option("--settings", templates->settingsFile,
                   "Settings file to use instead of the program's own")
+      ->check(kNonEmptyFileName)
       ->type_name("FILE");
   auto* show = tpl->add_option("--show", templates->show, "Print template N")->type_name("N");
   tpl->add_option("--save", templates->save, "Store the text of FILE as template N")
       ->expected(2)
       ->type_name("N FILE")
       ->excludes(show);
+  tpl->footer(kExitStatusHelp);
   tpl->callback([templates, &ctx] { ctx.exitCode = RunTemplates(*templates, ctx); });
 }
 

@@ -177,7 +177,7 @@ bool ParseTimeOfDay(std::string_view text, DateTime& out) {
 DateTime NowLocal() {
   std::timespec now{};
   std::timespec_get(&now, TIME_UTC);
-  const double unixSeconds = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+  const double unixSeconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
   return FromUnixSeconds(unixSeconds + LocalOffsetSeconds(now.tv_sec));
 }
 

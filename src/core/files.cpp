@@ -3,10 +3,13 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -79,6 +82,24 @@ std::string RandomNamePart() {
   return part;
 }
 
+// The process's file-creation mask. Read from /proc where it is shown, as
+// setting the mask to learn it would race with files created by other
+// threads meanwhile.
+mode_t CurrentUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 // Creates `prefix` + random part + `suffix` exclusively; returns the
 // descriptor and fills `name`, or -1 with errno set.
 int CreateExclusive(const std::string& prefix, const std::string& suffix, mode_t mode,
@@ -125,7 +146,7 @@ double ToLocalDateTime(const struct timespec& ts) {
   std::tm local{};
   const std::time_t seconds = ts.tv_sec;
   const long offset = localtime_r(&seconds, &local) ? local.tm_gmtoff : 0;
-  return FromUnixSeconds(static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9 +
+  return FromUnixSeconds(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9 +
                          static_cast<double>(offset));
 }
 
@@ -227,24 +248,35 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target)
     finalPath_ = std::filesystem::weakly_canonical(target, ec);
     if (ec) Fail(ec.value());
   }
+  if (exists) {
+    // A file that may not be written is not replaced either, although the
+    // folder would allow the rename; no write bit at all counts as read-only
+    // for the superuser too.
+    if ((info.st_mode & 0222) == 0 || ::access(finalPath_.c_str(), W_OK) != 0) {
+      const int error = (info.st_mode & 0222) == 0 ? EACCES : errno;
+      if (error == EACCES || error == EPERM || error == EROFS) {
+        throw std::runtime_error("Cannot write '" + target_.string() +
+                                 "': the file is read-only; it was left unchanged");
+      }
+      Fail(error);
+    }
+    finalMode_ = info.st_mode & 07777;
+    keepOwner_ = true;
+    ownerId_ = info.st_uid;
+    groupId_ = info.st_gid;
+  } else {
+    finalMode_ = 0666 & ~CurrentUmask();
+  }
 
   const std::filesystem::path folder = finalPath_.parent_path();
   // Hidden, named after the target (cut so that the name stays within the
-  // file-name limit), with a random part.
+  // file-name limit), with a random part. Readable by the owner only while
+  // it is written: the bytes may not be meant for everyone.
   const std::string base = finalPath_.filename().string().substr(0, 200);
   const std::string prefix =
       (folder.empty() ? std::string() : folder.string() + "/") + "." + base + ".";
-  // A new file gets the usual permissions (0666 less the umask); an existing
-  // one keeps its own.
-  fd_ = CreateExclusive(prefix, ".tmp", 0666, tempName_);
+  fd_ = CreateExclusive(prefix, ".tmp", 0600, tempName_);
   if (fd_ < 0) Fail(errno);
-  if (exists) {
-    // Keeping the owner works only for a privileged user and is not needed
-    // otherwise; the owner first, as changing it clears set-id bits.
-    if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
-    }
-    if (::fchmod(fd_, info.st_mode & 07777) != 0) Fail(errno);
-  }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -261,10 +293,13 @@ void AtomicFileWriter::Fail(int error) {
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) ThrowFileError("Cannot write", target_, EBADF);
   if (const int error = WriteAll(fd_, bytes)) Fail(error);
 }
 
 void AtomicFileWriter::Commit() {
+  if (committed_) return;
+  if (fd_ < 0) ThrowFileError("Cannot write", target_, EBADF);
   if (tempName_.empty()) {
     if (ownsFd_) {
       const int result = ::close(fd_);
@@ -274,6 +309,13 @@ void AtomicFileWriter::Commit() {
     committed_ = true;
     return;
   }
+  if (keepOwner_) {
+    // Keeping the owner works only for a privileged user and is not needed
+    // otherwise; the owner first, as changing it clears set-id bits.
+    if (::fchown(fd_, static_cast<uid_t>(ownerId_), static_cast<gid_t>(groupId_)) != 0) {
+    }
+  }
+  if (::fchmod(fd_, static_cast<mode_t>(finalMode_)) != 0) Fail(errno);
   if (::fsync(fd_) != 0) Fail(errno);
   const int result = ::close(fd_);
   fd_ = -1;
@@ -317,6 +359,51 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   AtomicFileWriter file(path);
   file.Write(bytes);
   file.Commit();
+}
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+FileLock::FileLock(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+  if (ec) resolved = file;
+  const std::filesystem::path folder = resolved.parent_path();
+  name_ = (folder.empty() ? std::string() : folder.string() + "/") + "." +
+          resolved.filename().string().substr(0, 200) + ".lock";
+  for (;;) {
+    fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) ThrowFileError("Cannot lock", file, errno);
+    int result = 0;
+    while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+      const int error = errno;
+      ::close(fd_);
+      fd_ = -1;
+      ThrowFileError("Cannot lock", file, error);
+    }
+    // The holder before removed the lock file when it let go; a lock taken
+    // on that removed file excludes no one, so take the one there now.
+    struct stat held {}, named {};
+    if (::fstat(fd_, &held) == 0 && ::stat(name_.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+      return;
+    ::close(fd_);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ < 0) return;
+  // Removed while it is still held, so no file is left beside the settings;
+  // a process waiting on it then sees that it is gone and starts again.
+  ::unlink(name_.c_str());
+  ::close(fd_);
+}
+
+bool IsRegularFileOrMissing(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(info.st_mode);
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -32,8 +32,12 @@ StringList ReadTextLines(const std::filesystem::path& path);
 // interrupted write never destroys what was there. A target that is not a
 // regular file (a device, a pipe, one of this process's own streams) is
 // written directly. A symbolic link is followed: the file it leads to is
-// replaced and the link stays. An existing file keeps its permissions; a new
-// one gets the usual ones. Without Commit() the temporary file is removed.
+// replaced and the link stays. An existing file that this user may not write
+// (read-only) is refused, not replaced. The temporary file is readable by its
+// owner only until Commit() gives it the final permissions: an existing
+// file's own, or for a new file the usual ones (0666 less the umask). Without
+// Commit() the temporary file is removed, and so it is on every failure (a
+// full disk, the file-size limit when IgnoreFileSizeSignal() was called).
 // Every failure throws std::runtime_error with a message naming the target;
 // the old file is then intact.
 class AtomicFileWriter {
@@ -53,6 +57,9 @@ class AtomicFileWriter {
   std::filesystem::path target_;     // as given, for messages
   std::filesystem::path finalPath_;  // the file replaced (a link resolved)
   std::string tempName_;             // empty when writing in place
+  unsigned finalMode_ = 0;           // permission bits the file gets on Commit()
+  bool keepOwner_ = false;           // give the temporary file the replaced file's owner
+  unsigned ownerId_ = 0, groupId_ = 0;
   int fd_ = -1;
   bool ownsFd_ = true;               // false for this process's own stream
   bool committed_ = false;
@@ -89,6 +96,35 @@ class SpoolFile {
 
 // Writes `bytes` to `path` with an AtomicFileWriter.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+// Makes the file-size limit (RLIMIT_FSIZE) a write error (EFBIG) instead of
+// a signal that ends the process, so that a write cut short removes its
+// temporary file and says why. Called once at a program's start.
+void IgnoreFileSizeSignal();
+
+// An exclusive advisory lock of a file that is read, changed and written back
+// (the settings file): held from construction to destruction, it makes
+// another process that locks the same file wait, so that its read sees this
+// one's write. The lock is taken on a hidden lock file beside the file (the
+// file itself is replaced by every write and cannot carry it), removed again
+// when the lock is let go. A symbolic link is followed first, so every path
+// to one file takes the same lock. Throws std::runtime_error naming the file
+// when the lock file cannot be created.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  std::string name_;  // the lock file
+  int fd_ = -1;
+};
+
+// True for a path that is missing or names a regular file (through links):
+// what may be read as a settings file without blocking or reading a device.
+bool IsRegularFileOrMissing(const std::filesystem::path& path);
 
 // True when both paths lead to the same existing file (the same device and
 // file number), whatever the names, links or letter case that lead there.

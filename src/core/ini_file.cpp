@@ -10,6 +10,7 @@ namespace pelmorant {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -44,14 +45,20 @@ bool IsSectionLine(std::string_view line) {
 
 TIniFile32::TIniFile32(std::filesystem::path file, IniRules rules, IniSave save)
     : file_(std::move(file)), rules_(rules), save_(save) {
+  unreadable_ = !LoadLines();
+}
+
+bool TIniFile32::LoadLines() {
+  lines_.clear();
   std::error_code ec;
   existed_ = std::filesystem::exists(file_, ec);
-  if (!existed_) return;
-  if (auto bytes = ReadFileBytes(file_)) {
-    lines_ = SplitLines(DecodeInput(*bytes));
-  } else {
-    unreadable_ = true;
-  }
+  if (!existed_) return true;
+  // Only a regular file is read: a pipe or a device would block or never end.
+  if (!IsRegularFileOrMissing(file_)) return false;
+  auto bytes = ReadFileBytes(file_);
+  if (!bytes) return false;
+  lines_ = SplitLines(DecodeInput(*bytes));
+  return true;
 }
 
 TIniFile32 TIniFile32::FromLines(StringList lines, IniRules rules) {
@@ -124,6 +131,13 @@ std::string TIniFile32::ReadString(std::string_view section, std::string_view ke
 
 void TIniFile32::WriteString(std::string_view section, std::string_view key,
                              std::string_view value) {
+  ApplyWrite(section, key, value);
+  changes_.push_back({false, rules_, std::string(section), std::string(key), std::string(value)});
+  Changed();
+}
+
+void TIniFile32::ApplyWrite(std::string_view section, std::string_view key,
+                            std::string_view value) {
   std::string entry;
   entry.reserve(key.size() + 1 + value.size());
   entry.append(key).append("=").append(value);
@@ -155,10 +169,15 @@ void TIniFile32::WriteString(std::string_view section, std::string_view key,
       lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     }
   }
-  Changed();
 }
 
 void TIniFile32::EraseSection(std::string_view section) {
+  ApplyErase(section);
+  changes_.push_back({true, rules_, std::string(section), {}, {}});
+  Changed();
+}
+
+void TIniFile32::ApplyErase(std::string_view section) {
   const std::size_t header = FindSection(section);
   if (header == kNone) return;
   std::size_t first = header;
@@ -168,7 +187,6 @@ void TIniFile32::EraseSection(std::string_view section) {
     while (end > header + 1 && TrimBlanks(lines_[end - 1]).empty()) --end;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
                lines_.begin() + static_cast<std::ptrdiff_t>(end));
-  Changed();
 }
 
 bool TIniFile32::HasSection(std::string_view section) const {
@@ -198,6 +216,7 @@ void TIniFile32::Changed() {
 
 void TIniFile32::Save() {
   if (file_.empty()) {
+    changes_.clear();
     modified_ = false;
     return;
   }
@@ -206,12 +225,35 @@ void TIniFile32::Save() {
   if (unreadable_)
     throw std::runtime_error("cannot read the settings file " + file_.string() +
                              "; it was left unchanged");
+  const FileLock lock(file_);
+  // Another program may have saved since this object read the file: start
+  // from what the file holds now and make this object's changes again.
+  const StringList before = std::move(lines_);
+  if (!LoadLines()) {
+    lines_ = before;
+    throw std::runtime_error("cannot read the settings file " + file_.string() +
+                             "; it was left unchanged");
+  }
+  const IniRules rules = rules_;
+  for (const Change& change : changes_) {
+    rules_ = change.rules;
+    if (change.erase) {
+      ApplyErase(change.section);
+    } else {
+      ApplyWrite(change.section, change.key, change.value);
+    }
+  }
+  rules_ = rules;
   std::string text;
-  std::size_t size = 0;
+  std::size_t size = 3;
   for (const auto& line : lines_) size += line.size() + 2;
   text.reserve(size);
+  // Reading drops one byte-order mark: a first line that begins with one
+  // (the file began with two) keeps it only behind another.
+  if (!lines_.empty() && lines_.front().starts_with(kUtf8Bom)) text.append(kUtf8Bom);
   for (const auto& line : lines_) text.append(line).append("\r\n");
   WriteFileReplacing(file_, text);
+  changes_.clear();
   existed_ = true;
   modified_ = false;
 }

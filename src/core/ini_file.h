@@ -72,8 +72,15 @@ class TIniFile32 {
   std::vector<std::pair<std::string, std::string>> ReadSectionEntries(
       std::string_view section) const;
 
-  // Writes the lines to the file through a temporary file and a rename.
-  // Throws std::runtime_error naming the file when it cannot be written.
+  // Writes the changes to the file as one locked read-modify-write: under
+  // the file's lock (FileLock of core/files.h) the file is read again, the
+  // changes made through this object since it was loaded or last saved
+  // (WriteString, EraseSection) are applied to what it holds now, and the
+  // result replaces it through a temporary file and a rename. So another
+  // program's save between this object's load and its save is kept, and two
+  // programs saving at once lose nothing. The lines in memory become the
+  // lines written. Throws std::runtime_error naming the file when it cannot
+  // be written (the old file is then intact).
   void Save();
   bool Modified() const { return modified_; }
 
@@ -92,9 +99,22 @@ class TIniFile32 {
   bool KeyMatches(std::string_view name, std::string_view key) const;
   std::string ValueOf(std::string_view line, std::size_t eq) const;
   void Changed();
+  void ApplyWrite(std::string_view section, std::string_view key, std::string_view value);
+  void ApplyErase(std::string_view section);
+  // Loads the file's lines; false when it exists but cannot be read.
+  bool LoadLines();
+
+  // One change made through this object, kept until it is saved so that it
+  // can be applied again to the file as another program left it.
+  struct Change {
+    bool erase = false;  // EraseSection, else WriteString
+    IniRules rules = IniRules::kStrict;
+    std::string section, key, value;
+  };
 
   std::filesystem::path file_;
   StringList lines_;
+  std::vector<Change> changes_;  // since the load or the last save
   IniRules rules_ = IniRules::kStrict;
   IniSave save_ = IniSave::kEveryWrite;
   bool existed_ = false;

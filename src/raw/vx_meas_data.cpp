@@ -91,7 +91,9 @@ JobPoint PointOfLine(std::string_view line) {
   p.lonDeg = ParseNumber(GetTaggedValue(line, "LN")) * kRadToDeg;
   p.heightM = ParseNumber(GetTaggedValue(line, "HT"));
   const std::string type = GetTaggedValue(line, "TP");
-  p.kind = type == "GPS_BASE" ? kJobPointBase : type == "GPS_POINT" ? kJobPointMeasured : kJobPointOther;
+  p.kind = static_cast<std::uint8_t>(type == "GPS_BASE" ? kJobPointBase
+                                     : type == "GPS_POINT" ? kJobPointMeasured
+                                                            : kJobPointOther);
   return p;
 }
 

@@ -148,13 +148,13 @@ void LoadControlState(SettingsStore& store, ReportOptions& options,
                       const OptionDescriptor& control) {
   const auto stored = store.ReadSettingEntry(ControlSection(control.kind), control.name);
   if (!stored) return;
-  if (auto p = std::get_if<bool ReportOptions::*>(&control.field)) {
+  if (auto box = std::get_if<bool ReportOptions::*>(&control.field)) {
     bool value = false;
-    if (ParseBoolText(*stored, value)) options.*(*p) = value;
-  } else if (auto p = std::get_if<int ReportOptions::*>(&control.field)) {
+    if (ParseBoolText(*stored, value)) options.*(*box) = value;
+  } else if (auto spin = std::get_if<int ReportOptions::*>(&control.field)) {
     long long value = 0;
     if (TryParseInt(*stored, value))
-      options.*(*p) = static_cast<int>(std::clamp<long long>(value, control.minValue,
+      options.*(*spin) = static_cast<int>(std::clamp<long long>(value, control.minValue,
                                                              control.maxValue));
   } else {
     options.*std::get<std::string ReportOptions::*>(control.field) = *stored;

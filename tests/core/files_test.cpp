@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -103,6 +104,111 @@ TEST_F(FilesTest, ReplacesAndKeepsPermissions) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+// The hidden temporary file of the target, while one is being written.
+fs::path TemporaryBeside(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".tmp") return entry.path();
+  return {};
+}
+
+TEST_F(FilesTest, PrivateWhileWrittenThenTheFinalPermissions) {
+  struct Case {
+    mode_t umask;
+    unsigned existingMode;  // 0: a new file
+    unsigned finalMode;
+  };
+  const Case cases[] = {
+      {022, 0, 0644}, {077, 0, 0600}, {002, 0, 0664},  // new: 0666 less the umask
+      {077, 0644, 0644}, {022, 0660, 0660},          // existing: its own
+  };
+  for (const Case& c : cases) {
+    const fs::path target = dir_ / "report.txt";
+    fs::remove(target);
+    if (c.existingMode != 0) {
+      Put(target, "old");
+      ASSERT_EQ(chmod(target.c_str(), c.existingMode), 0);
+    }
+    const mode_t saved = umask(c.umask);
+    {
+      AtomicFileWriter writer(target);
+      writer.Write("secret coordinates");
+      const fs::path temporary = TemporaryBeside(dir_);
+      ASSERT_FALSE(temporary.empty());
+      struct stat info {};
+      ASSERT_EQ(stat(temporary.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0600u) << "umask " << std::oct << c.umask;
+      writer.Commit();
+    }
+    umask(saved);
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.finalMode) << "umask " << std::oct << c.umask;
+    EXPECT_EQ(Slurp(target), "secret coordinates");
+    EXPECT_EQ(EntryCount(), 1u);
+  }
+}
+
+TEST_F(FilesTest, ReadOnlyTargetIsRefusedNotReplaced) {
+  // Read-only for everyone (which binds the superuser here too), and
+  // through a link.
+  const fs::path target = dir_ / "settings.ini";
+  Put(target, "kept");
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  fs::create_symlink("settings.ini", dir_ / "link.ini");
+  for (const fs::path& path : {target, dir_ / "link.ini"}) {
+    try {
+      WriteFileReplacing(path, "new");
+      FAIL() << "a read-only file was replaced through " << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(Slurp(target), "kept");
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(FilesTest, FileSizeLimitRemovesTheTemporaryFile) {
+  // In a child: the limit and the ignored signal are the whole process's.
+  // Without IgnoreFileSizeSignal() the signal would end the child with its
+  // temporary file left behind.
+  const fs::path target = dir_ / "big.txt";
+  Put(target, "old");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    IgnoreFileSizeSignal();
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      AtomicFileWriter writer(target);
+      for (int i = 0; i < 100; ++i) writer.Write(std::string(100, 'x'));
+      writer.Commit();
+    } catch (const std::runtime_error& e) {
+      _exit(std::string(e.what()).find("File too large") != std::string::npos ? 3 : 4);
+    }
+    _exit(5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(Slurp(target), "old");
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FilesTest, RegularFilesAndMissingOnesMayBeSettings) {
+  Put(dir_ / "plain.ini", "");
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  EXPECT_TRUE(IsRegularFileOrMissing(dir_ / "plain.ini"));
+  EXPECT_TRUE(IsRegularFileOrMissing(dir_ / "missing.ini"));
+  EXPECT_FALSE(IsRegularFileOrMissing(dir_ / "pipe"));
+  EXPECT_FALSE(IsRegularFileOrMissing(dir_));
+  EXPECT_FALSE(IsRegularFileOrMissing("/dev/null"));
 }
 
 TEST_F(FilesTest, ReplacesTheFileBehindASymlink) {

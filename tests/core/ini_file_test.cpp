@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <iterator>
 
@@ -143,6 +144,57 @@ TEST(SettingsIniFile, AFailedSaveLeavesTheOldFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("x.ini"), std::string::npos) << e.what();
   }
+}
+
+TEST(SettingsIniFile, ASaveKeepsWhatAnotherProgramSavedMeanwhile) {
+  TempFolder dir;
+  const fs::path file = dir / "shared.ini";
+  WriteBytes(file, "[S]\r\nk=1\r\n[Old]\r\nx=1\r\n");
+  TIniFile32 mine(file, IniRules::kLenient, IniSave::kOnSave);
+  TIniFile32 theirs(file, IniRules::kStrict, IniSave::kOnSave);
+  mine.WriteString("S", "k", "mine");
+  mine.EraseSection("Old");
+  theirs.WriteString("S", "theirs", "2");
+  theirs.WriteString("New", "n", "3");
+  theirs.Save();
+  mine.Save();
+  const std::string expected = "[S]\r\nk=mine\r\ntheirs=2\r\n\r\n[New]\r\nn=3\r\n";
+  EXPECT_EQ(ReadBytes(file), expected);
+  // What is in memory is what was written, and a second save adds nothing.
+  EXPECT_EQ(mine.Lines(), (StringList{"[S]", "k=mine", "theirs=2", "", "[New]", "n=3"}));
+  mine.Save();
+  EXPECT_EQ(ReadBytes(file), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+      << "a lock or temporary file was left behind";
+}
+
+TEST(SettingsIniFile, ASavedFileReadsAsTheOneLoaded) {
+  // Read, saved and read again: the same lines. A file that begins with two
+  // byte-order marks once lost one at every save (a fuzz finding).
+  const std::string_view files[] = {
+      "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=v\r\n",
+      "\xEF\xBB\xBF[S]\nk=v",
+      "[S]\rk=\xB3\xF3" "d\xBC\r",  // Windows-1250
+      std::string_view("\0[S]\r\n\r\n", 7),
+  };
+  for (const std::string_view bytes : files) {
+    TempFolder dir;
+    const fs::path file = dir / "s.ini";
+    WriteBytes(file, bytes);
+    TIniFile32 first(file, IniRules::kStrict, IniSave::kOnSave);
+    first.Save();
+    EXPECT_EQ(TIniFile32(file).Lines(), first.Lines()) << bytes;
+  }
+}
+
+TEST(SettingsIniFile, APipeIsNeitherReadNorWritten) {
+  TempFolder dir;
+  const fs::path fifo = dir / "settings.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TIniFile32 ini(fifo, IniRules::kLenient);  // returns: nothing waits for a writer
+  EXPECT_TRUE(ini.Lines().empty());
+  EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

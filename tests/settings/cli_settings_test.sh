@@ -159,6 +159,91 @@ case "$CASE" in
       fail "not stored in \$XDG_CONFIG_HOME/Tarvik/pelmorant.ini"
     [ ! -e "$HOME/.config" ] || fail "wrote under HOME despite XDG_CONFIG_HOME"
     ;;
+  settings_not_regular)
+    # A pipe would block the read: refused at once, for listing and saving.
+    mkfifo pipe.ini
+    for args in "options" "options --save" "templates" "templates --show 1"; do
+      # shellcheck disable=SC2086
+      timeout 20 "$PELMORANT" $args --settings pipe.ini </dev/null >out 2>err
+      rc=$?
+      [ "$rc" -ne 124 ] || fail "$args waited on the pipe"
+      expect_error
+      has "pipe.ini.*not a regular file" err
+    done
+    ;;
+  settings_read_only)
+    write_original
+    chmod 0444 "$S"
+    cp "$S" before.ini
+    run options --settings "$S" --save --set CheckBoxEQ=1
+    expect_error
+    has "s.ini.*read-only" err
+    printf 'x\r\n' >t.txt
+    run templates --settings "$S" --save 7 t.txt
+    expect_error
+    has "read-only" err
+    cmp -s "$S" before.ini || fail "a read-only settings file was rewritten"
+    [ "$(stat -c %a "$S")" = 444 ] || fail "the permissions changed"
+    ;;
+  settings_written_over_read_file)
+    # The template file is the settings file itself, through another path.
+    write_original
+    cp "$S" before.ini
+    ln -s s.ini other.ini
+    run templates --settings "$S" --save 4 other.ini
+    expect_error
+    has "s.ini.*template file.*other.ini" err
+    cmp -s "$S" before.ini || fail "the settings file changed"
+    # The language selection beside the program.
+    languages="$(dirname "$PELMORANT")/Languages.ini"
+    [ -f "$languages" ] || exit 77
+    cp "$languages" languages.before
+    run options --settings "$languages" --save
+    expect_error
+    has "language file" err
+    cmp -s "$languages" languages.before || fail "Languages.ini changed"
+    ;;
+  settings_symlink)
+    # A settings file reached through a link: the file is replaced, the link stays.
+    write_original
+    mkdir real
+    mv "$S" real/s.ini
+    ln -s real/s.ini "$S"
+    run options --settings "$S" --save --set CheckBoxEQ=1
+    expect_ok
+    [ -L "$S" ] || fail "the link was replaced"
+    grep -q $'^CheckBoxEQ=1\r$' real/s.ini || fail "the file behind the link was not written"
+    [ -z "$(ls -A real | grep -v '^s.ini$')" ] || fail "a temporary or lock file was left: $(ls -A real)"
+    ;;
+  templates_file_size_limit)
+    # The program itself ignores the file-size signal: the save fails with
+    # a message, and neither the old file nor a temporary file is lost.
+    write_original
+    cp "$S" before.ini
+    for ((i = 0; i < 400; i++)); do echo "Wiersz szablonu numer $i z opisem"; done >big.txt
+    msg=$( (ulimit -f 4; exec "$PELMORANT" templates --settings "$S" --save 9 big.txt) 2>&1 >/dev/null)
+    rc=$?
+    printf '%s\n' "$msg" >err
+    [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1 (153 is the signal)"
+    has "s.ini.*File too large" err
+    cmp -s "$S" before.ini || fail "the old settings file was not kept"
+    [ -z "$(ls -A "$WORK" | grep -E '\.(tmp|lock)$')" ] || fail "a temporary file was left: $(ls -A "$WORK")"
+    ;;
+  templates_concurrent)
+    # Two programs saving templates at once: every save is kept.
+    run templates --settings "$S"
+    printf 'Szablon\r\n' >t.txt
+    for first in 10 40; do
+      (for ((n = first; n < first + 25; n++)); do
+         "$PELMORANT" templates --settings "$S" --save "$n" t.txt >/dev/null || exit 1
+       done
+       touch "done$first") &
+    done
+    wait
+    [ -e done10 ] && [ -e done40 ] || fail "a save failed"
+    run templates --settings "$S"
+    [ "$(grep -c '  1 lines  *Szablon$' out)" -eq 50 ] || fail "saves were lost: $(grep -c Szablon out) of 50 kept"
+    ;;
   *)
     fail "unknown case"
     ;;

@@ -1,6 +1,8 @@
 #include "settings/templates.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "settings/options_store.h"
 #include "scoped_env.h"
@@ -154,6 +156,39 @@ TEST_F(SettingsTemplates, LoadAndSaveByNumber) {
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[2].key, "7");
   EXPECT_EQ(list[2].lines.front(), "Nowy");
+}
+
+TEST_F(SettingsTemplates, TwoProgramsSavingAtOnceLoseNothing) {
+  // Two processes store 100 templates each into one settings file, as two
+  // programs would; once 39 of 100 were lost.
+  constexpr int kSaves = 100;
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    children[p] = fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] == 0) {
+      int status = 0;
+      try {
+        for (int i = 1; i <= kSaves; ++i) {
+          const int number = p * kSaves + i;
+          if (!SaveTemplate(file_, std::to_string(number), {"Szablon " + std::to_string(number)}))
+            status = 2;
+        }
+      } catch (...) {
+        status = 3;
+      }
+      _exit(status);
+    }
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  const std::vector<StoredTemplate> stored = ListTemplates(TIniFile32(file_));
+  EXPECT_EQ(stored.size(), 2u * kSaves);
+  for (int number = 1; number <= 2 * kSaves; ++number)
+    EXPECT_EQ(Stored(number), "Szablon " + std::to_string(number) + "#13#10") << number;
 }
 
 }  // namespace

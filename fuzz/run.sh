@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs one fuzz target of build-fuzz/ on its seed corpus, one process at a
+# time and at the lowest priority, and keeps what it finds.
+#   fuzz/run.sh TARGET [RUNS [SECONDS]]   e.g. fuzz/run.sh ini_file 10000000
+# TARGET is a folder of fuzz/ (points runs fuzz_point_files). The run ends
+# after RUNS executions (10 million) or SECONDS (no limit), whichever comes
+# first. The corpus grows in build-fuzz/corpus/TARGET (the seeds in
+# fuzz/TARGET/corpus stay as they are), so a later run goes on from there;
+# the log is appended to build-fuzz/TARGET.log; a crash is written to
+# build-fuzz/crash-TARGET-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=$1
+runs=${2:-10000000}
+seconds=${3:-0}
+exe=build-fuzz/fuzz_$target
+[[ $target == points ]] && exe=build-fuzz/fuzz_point_files
+[[ -x $exe ]] || { echo "no $exe: configure build-fuzz with clang++ and build it (see the README)" >&2; exit 1; }
+corpus=build-fuzz/corpus/$target
+mkdir -p "$corpus"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+exec nice -n 19 "$exe" -runs="$runs" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
+  -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" \
+  "$corpus" "fuzz/$target/corpus" >>"build-fuzz/$target.log" 2>&1
