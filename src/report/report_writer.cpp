@@ -108,6 +108,7 @@ bool TextReportWriter::Reserve(std::size_t size) {
 }
 
 void TextReportWriter::Append(std::string_view text) {
+  if (text.empty()) return;  // an empty view may hold no address to copy from
   if (!Reserve(text.size())) {
     WriteEncoded(spool_ ? static_cast<ByteSink&>(*spool_) : sink_, text);
     return;
