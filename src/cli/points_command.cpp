@@ -51,15 +51,15 @@ class PointTable {
 
   void Row(std::string_view nr, std::string_view code, std::string_view x, std::string_view y,
            std::string_view h) {
-    Padded(nr, kNrWidth);
+    AppendPadded(out_, nr, kNrWidth);
     out_ += "  ";
-    Padded(code, kCodeWidth);
+    AppendPadded(out_, code, kCodeWidth);
     out_ += "  ";
-    Padded(x, -kNumberWidth);
+    AppendPadded(out_, x, -kNumberWidth);
     out_ += "  ";
-    Padded(y, -kNumberWidth);
+    AppendPadded(out_, y, -kNumberWidth);
     out_ += "  ";
-    Padded(h, -kNumberWidth);
+    AppendPadded(out_, h, -kNumberWidth);
     out_ += '\n';
     if (out_.size() >= kPiece) Flush();
   }
@@ -91,17 +91,6 @@ class PointTable {
   static std::string_view Coordinate(double v, char* buffer) {
     if (!HasValue(v)) return "-";
     return {buffer, FormatFixed(v, kDecimals, buffer)};
-  }
-
-  // As PadText: blanks after the text for a positive width, before it for
-  // a negative one, up to |width| characters.
-  void Padded(std::string_view text, int width) {
-    const std::size_t target = static_cast<std::size_t>(width < 0 ? -width : width);
-    const std::size_t length = CharCount(text);
-    const std::size_t pad = target > length ? target - length : 0;
-    if (width < 0) out_.append(pad, ' ');
-    out_ += text;
-    if (width > 0) out_.append(pad, ' ');
   }
 
   std::string out_;

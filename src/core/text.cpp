@@ -15,15 +15,6 @@ namespace pelmorant {
 
 namespace {
 
-bool IsSeparator(unsigned char c, unsigned options) {
-  if (c < 31) return true;  // code 31 is deliberately not a separator
-  if (c == '|') return true;
-  if (c == ' ' && !(options & kKeepSpaces)) return true;
-  // Every byte of a UTF-8 character beyond ASCII is above 124.
-  if (c > 124 && (options & kSplitHighChars)) return true;
-  return false;
-}
-
 bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // lead + key + tail, built by appending (operator+ on strings draws a false
@@ -112,6 +103,15 @@ std::string ReplaceStream(std::string_view text, std::string_view pattern,
 
 }  // namespace
 
+bool IsFieldSeparator(unsigned char c, unsigned options) {
+  if (c < 31) return true;  // code 31 is deliberately not a separator
+  if (c == '|') return true;
+  if (c == ' ' && !(options & kKeepSpaces)) return true;
+  // Every byte of a UTF-8 character beyond ASCII is above 124.
+  if (c > 124 && (options & kSplitHighChars)) return true;
+  return false;
+}
+
 StringList SplitFields(std::string_view text, unsigned options, std::size_t capacity) {
   StringList fields;
   if (capacity == 0) return fields;
@@ -124,7 +124,7 @@ StringList SplitFields(std::string_view text, unsigned options, std::size_t capa
       quoted = !quoted;
       continue;
     }
-    if ((!quoted || (options & kIgnoreQuotes)) && IsSeparator(c, options)) {
+    if ((!quoted || (options & kIgnoreQuotes)) && IsFieldSeparator(c, options)) {
       // A character beyond ASCII is one separator, not one per byte.
       if (c >= 0x80) {
         while (i + 1 < text.size() && IsUtf8Continuation(static_cast<unsigned char>(text[i + 1]))) ++i;
@@ -277,16 +277,19 @@ std::string ReplacedAll(std::string text, std::string_view pattern, std::string_
 }
 
 std::string PadText(std::string_view text, int width) {
+  std::string padded;
+  AppendPadded(padded, text, width);
+  return padded;
+}
+
+void AppendPadded(std::string& out, std::string_view text, int width) {
   const std::size_t target = width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width))
                                        : static_cast<std::size_t>(width);
   const std::size_t length = CharCount(text);
-  if (target <= length) return std::string(text);
-  std::string padded;
-  padded.reserve(text.size() + target - length);
-  if (width < 0) padded.append(target - length, ' ');
-  padded.append(text);
-  if (width > 0) padded.append(target - length, ' ');
-  return padded;
+  const std::size_t pad = target > length ? target - length : 0;
+  if (width < 0) out.append(pad, ' ');
+  out.append(text);
+  if (width > 0) out.append(pad, ' ');
 }
 
 namespace {

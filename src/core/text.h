@@ -25,6 +25,9 @@ enum SplitOption : std::uint8_t {
   kIgnoreQuotes = 1 << 3,    // separators inside double quotes separate too
 };
 
+// True when byte `c` separates fields under `options`.
+bool IsFieldSeparator(unsigned char c, unsigned options);
+
 // Splits `text` into at most `capacity` fields. Double quotes toggle quoting
 // and are never copied into a field.
 StringList SplitFields(std::string_view text, unsigned options, std::size_t capacity = 1001);
@@ -59,6 +62,8 @@ std::string ReplacedAll(std::string text, std::string_view pattern, std::string_
 // Pads with spaces to |width| characters: at the end for a positive width, at
 // the front for a negative one. Never shortens.
 std::string PadText(std::string_view text, int width);
+// PadText appended to `out`.
+void AppendPadded(std::string& out, std::string_view text, int width);
 
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharCount(std::string_view utf8);

@@ -86,16 +86,31 @@ const FreeFormRule* FindRule(std::size_t count, const std::array<FieldKind, 5>& 
   return nullptr;
 }
 
-StringList SplitFreeFormLine(std::string_view line) {
-  if (line.find('\t') != std::string_view::npos)
-    return SplitFields(line, kKeepSpaces, kMaxFreeFormFields);
+// How a line's fields are separated: by tabs when it has one (blanks
+// belong to the fields), else by blanks, else by ';' or ','. Control
+// characters and '|' always separate.
+struct FreeFormSeparators {
+  unsigned options = kKeepSpaces;
+  char separator = '\t';
+};
+
+FreeFormSeparators SeparatorsOf(std::string_view line) {
+  FreeFormSeparators s;
+  if (line.find('\t') != std::string_view::npos) return s;
   if (line.find(' ') != std::string_view::npos)
-    return SplitFields(line, kSplitDefault, kMaxFreeFormFields);
+    s.options = kSplitDefault;
+  else
+    s.separator = line.find(';') != std::string_view::npos ? ';' : ',';
+  return s;
+}
+
+StringList SplitFreeFormLine(std::string_view line) {
+  const FreeFormSeparators s = SeparatorsOf(line);
+  if (s.separator == '\t') return SplitFields(line, s.options, kMaxFreeFormFields);
   std::string tabbed(line);
-  const char separator = tabbed.find(';') != std::string::npos ? ';' : ',';
   for (char& c : tabbed)
-    if (c == separator) c = '\t';
-  return SplitFields(tabbed, kKeepSpaces, kMaxFreeFormFields);
+    if (c == s.separator) c = '\t';
+  return SplitFields(tabbed, s.options, kMaxFreeFormFields);
 }
 
 // The fields of a line without quotes, as views: up to five of them and
@@ -106,24 +121,14 @@ struct FreeFormViews {
 };
 
 FreeFormViews SplitFreeFormViews(std::string_view line) {
-  unsigned options = kKeepSpaces;
-  char separator = '\t';
-  if (line.find('\t') == std::string_view::npos) {
-    if (line.find(' ') != std::string_view::npos)
-      options = kSplitDefault;
-    else
-      separator = line.find(';') != std::string_view::npos ? ';' : ',';
-  }
+  const FreeFormSeparators s = SeparatorsOf(line);
   FreeFormViews views;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size() && views.count < 5; ++i) {
     const bool end = i == line.size();
     if (!end) {
       const auto c = static_cast<unsigned char>(line[i]);
-      // Control characters and '|' always separate, blanks unless kept.
-      const bool separates = c == static_cast<unsigned char>(separator) || c < 31 || c == '|' ||
-                             (c == ' ' && options == kSplitDefault);
-      if (!separates) continue;
+      if (line[i] != s.separator && !IsFieldSeparator(c, s.options)) continue;
     }
     if (i > start) views.fields[views.count++] = line.substr(start, i - start);
     start = i + 1;

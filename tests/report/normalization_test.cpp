@@ -16,18 +16,7 @@ using testing::EnvironmentWithCatalogue;
 using testing::Joined;
 using testing::RowOf;
 using testing::RunReport;
-
-// Blank-separated words of a row.
-StringList Words(const std::string& row) {
-  StringList words;
-  std::size_t i = 0;
-  while ((i = row.find_first_not_of(' ', i)) != std::string::npos) {
-    const std::size_t end = row.find(' ', i);
-    words.push_back(row.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
+using testing::Words;
 
 // Names of the base blocks of a report, in order.
 StringList BaseNames(const StringList& report) {

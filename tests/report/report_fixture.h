@@ -89,6 +89,18 @@ inline std::string RowOf(const StringList& rows, std::string_view name) {
   return "(no row)";
 }
 
+// Blank-separated words of a row.
+inline StringList Words(const std::string& row) {
+  StringList words;
+  std::size_t i = 0;
+  while ((i = row.find_first_not_of(' ', i)) != std::string::npos) {
+    const std::size_t end = row.find(' ', i);
+    words.push_back(row.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
 // Runs whole reports through one report object, which keeps the
 // localization file between runs; the control list is off so that only the
 // section under test is written.
