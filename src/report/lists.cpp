@@ -35,6 +35,23 @@ bool CellBefore(double rowA, double columnA, double rowB, double columnB) {
   return rowA < rowB || (rowA == rowB && columnA < columnB);
 }
 
+// The points in their cells, sorted by row and column. A point without
+// finite coordinates is near nothing and left out.
+std::vector<CellPoint> PointsByCell(std::span<const MeasuredPoint> points, double cellSize) {
+  std::vector<CellPoint> byCell;
+  byCell.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const MeasuredPoint& p = points[i];
+    const double row = std::floor(p.x / cellSize), column = std::floor(p.y / cellSize);
+    if (std::isfinite(row) && std::isfinite(column))
+      byCell.push_back({row, column, static_cast<std::uint32_t>(i), p.x, p.y, p.h});
+  }
+  std::sort(byCell.begin(), byCell.end(), [](const CellPoint& a, const CellPoint& b) {
+    return CellBefore(a.row, a.column, b.row, b.column);
+  });
+  return byCell;
+}
+
 // The points that are still free, by cell. The cells are sorted by row and
 // column, each with the cells of the rows before and after it that touch it;
 // a point taken into a group leaves its cell, so that a later point looks
@@ -42,19 +59,9 @@ bool CellBefore(double rowA, double columnA, double rowB, double columnB) {
 // point.
 class FreePoints {
  public:
-  FreePoints(std::span<const MeasuredPoint> points, double cellSize)
-      : cellOf_(points.size(), kNone), place_(points.size(), kNone) {
-    points_.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const MeasuredPoint& p = points[i];
-      const double row = std::floor(p.x / cellSize), column = std::floor(p.y / cellSize);
-      // A point without finite coordinates is near nothing.
-      if (std::isfinite(row) && std::isfinite(column))
-        points_.push_back({row, column, static_cast<std::uint32_t>(i), p.x, p.y, p.h});
-    }
-    std::sort(points_.begin(), points_.end(), [](const CellPoint& a, const CellPoint& b) {
-      return CellBefore(a.row, a.column, b.row, b.column);
-    });
+  // `byCell`: PointsByCell of a list of `count` points.
+  FreePoints(std::vector<CellPoint> byCell, std::size_t count)
+      : points_(std::move(byCell)), cellOf_(count, kNone), place_(count, kNone) {
     for (std::size_t k = 0; k < points_.size(); ++k) {
       const CellPoint& p = points_[k];
       if (cells_.empty() || cells_.back().row != p.row || cells_.back().column != p.column)
@@ -146,20 +153,8 @@ class FreePoints {
 // have no partner, so there are few pairs; but a crowd of points all within
 // the radius of one another has a pair for every two of them, and when the
 // pairs outnumber `limit` the sweep gives up (false).
-bool ClosePairs(std::span<const MeasuredPoint> points, double radiusM, double cellSize,
-                bool useHeight, std::size_t limit,
-                std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
-  std::vector<CellPoint> sorted;
-  sorted.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const MeasuredPoint& p = points[i];
-    const double row = std::floor(p.x / cellSize), column = std::floor(p.y / cellSize);
-    if (std::isfinite(row) && std::isfinite(column))
-      sorted.push_back({row, column, static_cast<std::uint32_t>(i), p.x, p.y, p.h});
-  }
-  std::sort(sorted.begin(), sorted.end(), [](const CellPoint& a, const CellPoint& b) {
-    return CellBefore(a.row, a.column, b.row, b.column);
-  });
+bool ClosePairs(const std::vector<CellPoint>& sorted, double radiusM, bool useHeight,
+                std::size_t limit, std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
   const auto compare = [&](std::size_t i, std::size_t j) {
     if (Separation(sorted[i], sorted[j], useHeight) <= radiusM)
       pairs.emplace_back(std::min(sorted[i].index, sorted[j].index),
@@ -281,8 +276,9 @@ RepeatedGroups GroupRepeatedMeasurements(std::span<const MeasuredPoint> points, 
 
   // Mostly the close pairs are few: found in one sweep in the order of the
   // cells, they make the groups in one pass in list order.
+  std::vector<CellPoint> byCell = PointsByCell(points, cellSize);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-  if (ClosePairs(points, radiusM, cellSize, useHeight, 4 * points.size() + 1024, pairs)) {
+  if (ClosePairs(byCell, radiusM, useHeight, 4 * points.size() + 1024, pairs)) {
     std::sort(pairs.begin(), pairs.end());
     std::size_t next = 0;  // the first pair of the point being looked at
     for (std::size_t s = 0; s < points.size(); ++s) {
@@ -301,7 +297,7 @@ RepeatedGroups GroupRepeatedMeasurements(std::span<const MeasuredPoint> points, 
 
   // A crowd of points within the radius of one another: in list order, each
   // group's points leaving their cells, so that the crowd is looked at once.
-  FreePoints free(points, cellSize);
+  FreePoints free(std::move(byCell), points.size());
   for (std::size_t s = 0; s < points.size(); ++s) {
     if (taken[s]) continue;
     const std::size_t first = groups.members.size();
