@@ -1,6 +1,7 @@
 #include "app/cloud_command.h"
 
 #include <QFutureWatcher>
+#include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/dialogs.h"
