@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/encoding.h"
+#include "report/streamed_output.h"
 
 namespace pelmorant {
 
@@ -167,7 +167,6 @@ class TextReportWriter : public ReportWriter {
   // in an unnamed temporary file.
   TextReportWriter(ByteSink& sink, TextEncoding encoding, std::string lineBreak,
                    bool spoolInMemory);
-  ~TextReportWriter() override;
 
   void Line(std::string_view text) override;
   void EmptyLine() override;
@@ -185,29 +184,15 @@ class TextReportWriter : public ReportWriter {
 
   void Finish(const std::function<void(std::size_t id)>& fill) override;
   // Characters that the chosen encoding cannot represent (written as "?").
-  std::size_t Unrepresentable() const { return unrepresentable_; }
+  std::size_t Unrepresentable() const { return out_.Unrepresentable(); }
 
  private:
-  class Spool;
   void EndLine();
-  void Flush();
-  void WriteEncoded(ByteSink& target, std::string_view utf8);
 
-  ByteSink& sink_;
-  TextEncoding encoding_;
+  StreamedOutput out_;
+  std::string& buffer_;  // out_'s buffer
   std::string lineBreak_;
-  std::string buffer_;   // UTF-8 not yet written
-  std::string encoded_;  // the buffer in the output encoding
   bool empty_ = true;
-  std::size_t unrepresentable_ = 0;
-  // Once a placeholder is written, the text after it goes to the spool.
-  std::unique_ptr<Spool> spool_;
-  struct Hole {
-    std::size_t id;
-    std::size_t spoolOffset;
-  };
-  std::vector<Hole> holes_;
-  bool spoolIsMemory_;
 };
 
 }  // namespace pelmorant
