@@ -11,6 +11,7 @@
 #include "core/text_lines.h"
 #include "points/geo_table.h"
 #include "report/options.h"
+#include "report/survey_outline.h"
 
 namespace pelmorant {
 
@@ -32,6 +33,8 @@ class RecordError : public std::runtime_error {
 // What a run leaves behind besides the report.
 struct RunSummary {
   std::size_t pointCount = 0;  // rows of the coordinate list
+  // What was measured, when RecordOutline asked for it.
+  SurveyOutline outline;
 };
 
 class TGpsRawReport {
@@ -52,6 +55,8 @@ class TGpsRawReport {
   std::string AttachedCoordFile;
   // The localization file, kept between runs of the same measurement file.
   std::string LocFileName;
+  // The run keeps what was measured for a sketch of the points (RunSummary).
+  bool RecordOutline = false;
   // Points of known coordinates: the DE and SP records of the file and the
   // attached coordinate file.
   TGeoTable PointTable;

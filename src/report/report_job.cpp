@@ -7,11 +7,17 @@
 #include <new>
 #include <system_error>
 
+#include "core/datetime.h"
 #include "core/files.h"
+#include "lang/lang.h"
 #include "raw/measurement_file.h"
 #include "report/environment.h"
 #include "report/gps_raw_report.h"
+#include "report/html_writer.h"
+#include "report/pdf_writer.h"
+#include "report/report_fonts.h"
 #include "report/report_writer.h"
+#include "report/sketch.h"
 
 namespace pelmorant {
 namespace {
@@ -117,6 +123,7 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
   const ReportOutput& output = request.output;
 
   if (!output.file.empty()) RefuseOutputOverInput(output.file, request, *input);
+  if (!output.sketchFile.empty()) RefuseOutputOverInput(output.sketchFile, request, *input);
   if (!request.attachedCoordFile.empty() && !fs::is_regular_file(request.attachedCoordFile))
     Fail(ReportErrorKind::kCannotReadInput,
          "Cannot read '" + request.attachedCoordFile.string() + "': no such coordinate file",
@@ -130,6 +137,8 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
   if (!request.attachedCoordFile.empty())
     report.AttachedCoordFile = Absolute(request.attachedCoordFile).string();
   report.LocFileName = request.localizationFile.string();
+  const bool sketched = output.format != ReportFormat::kText || !output.sketchFile.empty();
+  report.RecordOutline = sketched;
 
   // The report is streamed into its destination; a file is put in place
   // only when the run is complete.
@@ -157,11 +166,69 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
                     : standardOutputSpool ? static_cast<ByteSink&>(*standardOutputSpool)
                                           : *sink;
   const bool inMemory = !fileSink && !output.toStandardOutput;
-  TextReportWriter writer(target, output.encoding, output.lineBreak, inMemory);
+  const std::string shownName =
+      input->File().empty() ? std::string("Raport") : input->File().filename().string();
+  std::unique_ptr<ReportWriter> writer;
+  switch (output.format) {
+    case ReportFormat::kText:
+      writer = std::make_unique<TextReportWriter>(target, output.encoding, output.lineBreak, inMemory);
+      break;
+    case ReportFormat::kHtml:
+      writer = std::make_unique<HtmlReportWriter>(target, inMemory, shownName,
+                                                  LanguageName() == "English" ? "en" : "pl");
+      break;
+    case ReportFormat::kPdf: {
+      const DateTime now = environment.Now();
+      const DateParts t = DecodeDateTime(now);
+      char created[32];
+      std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                    t.hour, t.minute, t.second);
+      writer = std::make_unique<PdfReportWriter>(
+          PdfDocumentInfo{shownName, FormatShortDate(now), created});
+      break;
+    }
+  }
 
   RunSummary summary;
+  std::unique_ptr<AtomicFileSink> sketchSink;
   try {
-    summary = report.GenerateReport(request.options, request.templateLines, recording, writer);
+    summary = report.GenerateReport(request.options, request.templateLines, recording, *writer);
+    if (sketched) {
+      const SketchModel sketch = BuildSketch(summary.outline, request.options.EditCtrlPtSuffix);
+      const SketchTexts texts = SketchTexts::FromMessages();
+      if (sketch.Empty())
+        outcome.noSketch = Msg("msgSketchNone",
+                               "Szkic pomiarowy nie powstał: punkty nie mają współrzędnych płaskich.");
+      std::string svg;
+      if (!sketch.Empty() && (output.format == ReportFormat::kHtml || !output.sketchFile.empty())) {
+        // The drawing measures its labels in the fonts the viewer will
+        // most likely use; without them, by the type size.
+        std::unique_ptr<ReportFonts> fonts;
+        const EstimatedMeasure estimated;
+        try {
+          fonts = ReportFonts::Load();
+        } catch (const std::runtime_error&) {
+        }
+        const TextMeasure& measure = fonts ? static_cast<const TextMeasure&>(*fonts) : estimated;
+        constexpr double kSketchWidthMm = 180;
+        svg = SketchSvg(sketch, texts, measure, kSketchWidthMm);
+      }
+      if (auto* html = dynamic_cast<HtmlReportWriter*>(writer.get()))
+        html->Close(texts.title, svg, outcome.noSketch);
+      else if (auto* pdf = dynamic_cast<PdfReportWriter*>(writer.get())) {
+        pdf->Render(target, sketch, texts, outcome.noSketch);
+      }
+      if (!sketch.Empty() && !output.sketchFile.empty()) {
+        try {
+          sketchSink = std::make_unique<AtomicFileSink>(output.sketchFile);
+        } catch (const std::runtime_error& e) {
+          Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.sketchFile);
+        }
+        sketchSink->Write(svg);
+      }
+    }
+  } catch (const ReportFailure&) {
+    throw;
   } catch (const RecordError& e) {
     Fail(ReportErrorKind::kDamagedInput,
          name + ", line " + std::to_string(e.LineNumber()) + ": " + e.what(), input->File(),
@@ -170,6 +237,8 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
     throw;
   } catch (const WriteError& e) {
     Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+  } catch (const FontError& e) {
+    Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
   } catch (const std::exception& e) {
     Fail(ReportErrorKind::kDamagedInput, name + ": " + e.what(), input->File());
   }
@@ -177,6 +246,11 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
     if (fileSink) fileSink->Commit();
   } catch (const std::runtime_error& e) {
     Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+  }
+  try {
+    if (sketchSink) sketchSink->Commit();
+  } catch (const std::runtime_error& e) {
+    Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.sketchFile);
   }
   if (standardOutputSpool) {
     try {

@@ -107,8 +107,9 @@ ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const Report
       fields_(flags_),
       layout_(writer, options),
       points_{{}, report.PointTable, {}},
+      outline_(report.RecordOutline),
       ctx_{options, environment, input_, markers_, zone_, cursor_, fields_, layout_, geo_, flags_,
-           points_},
+           points_, outline_},
       job_(ctx_, control_),
       record_(ctx_, job_),
       equipment_(ctx_),
@@ -143,10 +144,11 @@ RunSummary ReportRun::Execute(const StringList& templateLines) {
     inner.fileDate_ = fileDate_;
     inner.RunTemplate(withBody);
     points_.measured = std::move(inner.points_.measured);
+    outline_ = std::move(inner.outline_);
     equipment_.SetCorrectionStream(inner.equipment_.CorrectionStream());
   }
   RunTemplate(lines);
-  return RunSummary{points_.measured.size()};
+  return RunSummary{points_.measured.size(), std::move(outline_)};
 }
 
 void ReportRun::RunTemplate(const StringList& templateLines) {
@@ -187,6 +189,7 @@ void ReportRun::ReportBody() {
   gnss_.StartBody();
 
   points_.measured.clear();
+  outline_ = SurveyOutline(outline_.Recording());
   points_.known.Clear();
   points_.gridSystemName.clear();
   layout_.SetOpenTable(kNoTable);

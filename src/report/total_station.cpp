@@ -63,6 +63,7 @@ void TotalStation::OnStationSetup() {
   out.RowEnd();
   out.TableEnd();
 
+  ctx_.outline.AddStation(field("OP"), north, east);
   s_.x = ParseNumber(north);
   s_.y = ParseNumber(east);
   s_.height = ParseNumber(elevation) + ParseNumber(s_.instrumentHeight);
@@ -98,6 +99,7 @@ void TotalStation::OnBacksight() {
     s_.oriented = true;
   }
   const bool oriented = known && distance > 0;
+  ctx_.outline.SetBacksight(name, known ? xB : kNoValue, known ? yB : kNoValue);
 
   const Columns& cols = ctx_.Cols();
   ReportWriter& out = ctx_.Out();
@@ -191,6 +193,7 @@ void TotalStation::OnSideShot() {
     point.x = x;
     point.y = y;
     point.h = h;
+    ctx_.outline.AddShot(name, x, y);
   }
 }
 
