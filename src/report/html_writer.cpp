@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cstdio>
+
 #include "core/text.h"
+#include "lang/lang.h"
 #include "report/markup.h"
 
 namespace pelmorant {
@@ -37,8 +40,8 @@ table.data tr.line td{white-space:pre-wrap;font-style:italic;color:var(--muted)}
 section.sketch{margin:2em 0}
 section.sketch svg{max-width:100%;height:auto;border:0}
 p.no-sketch{color:var(--muted)}
-@page{size:A4;margin:14mm 12mm 15mm}
-@page wide{size:A4 landscape;margin:12mm 12mm 13mm}
+@page{size:A4;margin:16mm 12mm 15mm;@top-left{font:7pt sans-serif;color:#5a6270}@top-right{font:7pt sans-serif;color:#5a6270}@bottom-center{font:7pt sans-serif;color:#5a6270}}
+@page wide{size:A4 landscape;margin:14mm 12mm 13mm}
 @media print{
 body{margin:0;padding:0;max-width:none;font-size:8.5pt}
 h1{font-size:13pt}
@@ -81,6 +84,22 @@ bool IsNumber(std::string_view text) {
   return digit;
 }
 
+// Text inside a CSS string ("..."): quotes and backslashes escaped, and
+// the < of a closing tag, which would end the style sheet.
+void AppendCssString(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    if (c == '"' || c == '\\' || c == '<') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%x ", static_cast<unsigned char>(c));
+      out += escape;
+    } else if (c == '\n' || c == '\r') {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+}
+
 // Text-report widths above these (characters) make a wide and a widest table.
 constexpr int kWideTable = 110;
 constexpr int kWidestTable = 150;
@@ -94,17 +113,38 @@ void HtmlReportWriter::HeldRow::Add(std::string_view text, int width) {
   ++count;
 }
 
-HtmlReportWriter::HtmlReportWriter(ByteSink& sink, bool spoolInMemory, std::string_view title,
-                                   std::string_view language)
+HtmlReportWriter::HtmlReportWriter(ByteSink& sink, bool spoolInMemory,
+                                   const HtmlDocumentInfo& info)
     : out_(sink, TextEncoding::kUtf8, spoolInMemory), html_(out_.Buffer()) {
   html_ += "<!DOCTYPE html>\n<html lang=\"";
-  AppendEscaped(html_, language);
+  AppendEscaped(html_, info.language);
   html_ += "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  AppendEscaped(html_, title);
+  AppendEscaped(html_, info.fileName);
   html_ += "</title>\n<style>";
   html_ += kStyleSheet;
-  html_ += "</style>\n</head>\n<body>\n<main>\n";
+  // Printed pages: the file and the report date in the header, the page's
+  // number in the footer, as in the PDF report.
+  std::string page = Msg("msgPdfPage", "strona %s z %s");
+  std::string footer = "\"";
+  for (const char* counter : {"page", "pages"}) {
+    const auto at = page.find("%s");
+    if (at == std::string::npos) break;
+    AppendCssString(footer, page.substr(0, at));
+    footer += "\" counter(";
+    footer += counter;
+    footer += ") \"";
+    page.erase(0, at + 2);
+  }
+  AppendCssString(footer, page);
+  footer += '"';
+  html_ += "@page{@top-left{content:\"";
+  AppendCssString(html_, info.fileName);
+  html_ += "\"}@top-right{content:\"";
+  AppendCssString(html_, Msg("msgPdfReportDate", "Data raportu") + ": " + info.reportDate);
+  html_ += "\"}@bottom-center{content:";
+  html_ += footer;
+  html_ += "}}\n</style>\n</head>\n<body>\n<main>\n";
 }
 
 // Whatever comes now ends the line waiting for an underline and a run of

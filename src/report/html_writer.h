@@ -18,13 +18,17 @@
 
 namespace pelmorant {
 
+struct HtmlDocumentInfo {
+  std::string fileName;    // the measurement file's name: the page's title
+  std::string reportDate;  // with the file name in the header of printed pages
+  std::string language = "pl";  // the page's language tag
+};
+
 class HtmlReportWriter : public ReportWriter {
  public:
-  // `title` names the page (the measurement file); `language` is its
-  // language tag ("pl"). The text after a placeholder waits in memory with
-  // `spoolInMemory`, else in an unnamed temporary file.
-  HtmlReportWriter(ByteSink& sink, bool spoolInMemory, std::string_view title,
-                   std::string_view language = "pl");
+  // The text after a placeholder waits in memory with `spoolInMemory`, else
+  // in an unnamed temporary file.
+  HtmlReportWriter(ByteSink& sink, bool spoolInMemory, const HtmlDocumentInfo& info);
 
   void Line(std::string_view text) override;
   void EmptyLine() override;

@@ -174,8 +174,10 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
       writer = std::make_unique<TextReportWriter>(target, output.encoding, output.lineBreak, inMemory);
       break;
     case ReportFormat::kHtml:
-      writer = std::make_unique<HtmlReportWriter>(target, inMemory, shownName,
-                                                  LanguageName() == "English" ? "en" : "pl");
+      writer = std::make_unique<HtmlReportWriter>(
+          target, inMemory,
+          HtmlDocumentInfo{shownName, FormatShortDate(environment.Now()),
+                           LanguageName() == "English" ? "en" : "pl"});
       break;
     case ReportFormat::kPdf: {
       const DateTime now = environment.Now();

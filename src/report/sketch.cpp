@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "core/numbers.h"
+#include "geodesy/ellipsoids.h"
 #include "lang/lang.h"
 #include "report/report_fonts.h"
 
@@ -45,40 +46,33 @@ using MarkKind = SketchModel::MarkKind;
 
 // ---- What the sketch shows --------------------------------------------
 
-// GRS80 (EPSG:7019): the semi-major axis and the square of the eccentricity.
-constexpr double kSemiMajorM = 6378137.0;
-constexpr double kEccentricity2 = 0.00669438002290;
-
-// An azimuthal equidistant plane around a point of the work area, on the
-// sphere of Gauss's mean radius there: north and east in metres. Over the
-// tens of kilometres to a base station it departs from a national grid by a
-// few parts in ten thousand besides the grid's own rotation and scale,
-// which the fit below takes out.
+// The plane tangent to the GRS80 ellipsoid at a point of the work area:
+// north and east in metres, from the earth-centred coordinates. Over the
+// tens of kilometres to a base station it departs from a national grid only
+// by the grid's own rotation and scale, which the fit below takes out, and by
+// parts in a million.
 class LocalPlane {
  public:
   LocalPlane(double latDeg, double lonDeg)
-      : lat0_(latDeg * kRad), lon0_(lonDeg * kRad) {
-    const double s = std::sin(lat0_);
-    radius_ = kSemiMajorM * std::sqrt(1 - kEccentricity2) / (1 - kEccentricity2 * s * s);
-  }
+      : origin_(GeodeticToCartesian(kGrs80, latDeg, lonDeg, 0)),
+        sinLat_(std::sin(latDeg * kRad)), cosLat_(std::cos(latDeg * kRad)),
+        sinLon_(std::sin(lonDeg * kRad)), cosLon_(std::cos(lonDeg * kRad)) {}
   std::complex<double> Project(double latDeg, double lonDeg) const {
-    const double lat = latDeg * kRad, dLon = lonDeg * kRad - lon0_;
-    const double sLat = std::sin((lat - lat0_) / 2), sLon = std::sin(dLon / 2);
-    const double a = sLat * sLat + std::cos(lat0_) * std::cos(lat) * sLon * sLon;
-    const double distance = 2 * radius_ * std::atan2(std::sqrt(a), std::sqrt(1 - a));
-    const double azimuth =
-        std::atan2(std::sin(dLon) * std::cos(lat), std::cos(lat0_) * std::sin(lat) -
-                                                       std::sin(lat0_) * std::cos(lat) * std::cos(dLon));
-    return {distance * std::cos(azimuth), distance * std::sin(azimuth)};
+    const Cartesian p = GeodeticToCartesian(kGrs80, latDeg, lonDeg, 0);
+    const double dx = p.x - origin_.x, dy = p.y - origin_.y, dz = p.z - origin_.z;
+    const double east = -sinLon_ * dx + cosLon_ * dy;
+    const double north = -sinLat_ * cosLon_ * dx - sinLat_ * sinLon_ * dy + cosLat_ * dz;
+    return {north, east};
   }
 
  private:
   static constexpr double kRad = std::numbers::pi / 180;
-  double lat0_, lon0_, radius_;
+  Cartesian origin_;
+  double sinLat_, cosLat_, sinLon_, cosLon_;
 };
 
 // Plane positions of the base stations: a similarity (shift, rotation,
-// scale) from the local plane to the plane coordinates, fitted to the GNSS
+// scale) from the tangent plane to the plane coordinates, fitted to the GNSS
 // points that have both. One point, or points closer together than a few
 // metres, give the shift alone. False when no point has both.
 bool PlaceBases(const SurveyOutline& outline, std::vector<std::complex<double>>& placed) {
@@ -567,10 +561,22 @@ class SketchLayout {
   }
 
   // The arrow to each far base, at the frame in its direction, and its
-  // name and distance beside it.
+  // name and distance beside it. Arrows that would crowd one place of the
+  // frame are one, for the nearest of their bases.
   void DrawFarBases() {
-    for (const auto& base : model_.farBases) {
-      const PagePoint target = At(base.x, base.y);
+    struct Arrow {
+      PagePoint tip;
+      double dx, dy;
+      const SketchModel::FarBase* base;
+      int others;
+    };
+    std::vector<const SketchModel::FarBase*> nearestFirst;
+    for (const auto& base : model_.farBases) nearestFirst.push_back(&base);
+    std::stable_sort(nearestFirst.begin(), nearestFirst.end(),
+                     [](const auto* a, const auto* b) { return a->distanceM < b->distanceM; });
+    std::vector<Arrow> arrows;
+    for (const SketchModel::FarBase* base : nearestFirst) {
+      const PagePoint target = At(base->x, base->y);
       double dx = target.x - centre_.x, dy = target.y - centre_.y;
       const double length = std::hypot(dx, dy);
       if (!(length > 0)) continue;
@@ -585,7 +591,19 @@ class SketchLayout {
                                  : 1e300;
       const double t = std::min(tx, ty);
       const PagePoint tip{centre_.x + dx * t, centre_.y + dy * t};
-      constexpr double kHead = 11, kHalfWidth = 4.5, kTail = 26;
+      constexpr double kApart = 40;
+      const auto near = std::find_if(arrows.begin(), arrows.end(), [&](const Arrow& a) {
+        return std::hypot(a.tip.x - tip.x, a.tip.y - tip.y) < kApart;
+      });
+      if (near != arrows.end())
+        near->others += 1 + base->others;
+      else
+        arrows.push_back({tip, dx, dy, base, base->others});
+    }
+    constexpr double kHead = 11, kHalfWidth = 4.5, kTail = 26;
+    for (const Arrow& a : arrows) {
+      const double dx = a.dx, dy = a.dy;
+      const PagePoint tip = a.tip;
       const PagePoint back{tip.x - dx * kHead, tip.y - dy * kHead};
       const PagePoint head[] = {tip, {back.x - dy * kHalfWidth, back.y + dx * kHalfWidth},
                                 {back.x + dy * kHalfWidth, back.y - dx * kHalfWidth}};
@@ -599,21 +617,20 @@ class SketchLayout {
       for (double s = 0; s <= kTail; s += 4)
         occupied_.Add({tip.x - dx * s - 4.5, tip.y - dy * s - 4.5, tip.x - dx * s + 4.5,
                        tip.y - dy * s + 4.5});
-      std::string text = base.name;
-      if (base.others > 0) text += " +" + std::to_string(base.others);
-      text += ", " + DistanceText(base.distanceM);
+    }
+    for (const Arrow& a : arrows) {
+      std::string text = a.base->name;
+      if (a.others > 0) text += " +" + std::to_string(a.others);
+      text += ", " + DistanceText(a.base->distanceM);
       // Beside the tail, on the inner side.
-      const PagePoint beside{tail.x - dx * 2, tail.y - dy * 2};
-      if (!PlaceLabel(beside, 3, text, SketchStyle::kFarBase))
-        PlaceLabel(beside, 3, text, SketchStyle::kFarBase, true);
+      PlaceLabel({a.tip.x - a.dx * (kTail + 2), a.tip.y - a.dy * (kTail + 2)}, 3, text,
+                 SketchStyle::kFarBase);
     }
   }
 
   // Tries the places around `p` (a symbol `r` points in radius) in turn
-  // and writes `text` in the first free one; with `force`, in the first
-  // one inside the frame.
-  bool PlaceLabel(PagePoint p, double r, std::string_view text, SketchStyle style,
-                  bool force = false) {
+  // and writes `text` in the first free one; false when none is.
+  bool PlaceLabel(PagePoint p, double r, std::string_view text, SketchStyle style) {
     const double w = measure_.Width(text, kLabelSize, false);
     const double ascent = kLabelSize * 0.76, descent = kLabelSize * 0.24;
     const Box inside{frame_.x0 + 1, frame_.y0 + 1, frame_.x1 - 1, frame_.y1 - 1};
@@ -629,7 +646,7 @@ class SketchLayout {
       };
       for (const PagePoint& s : starts) {
         const Box box{s.x - 0.3, s.y - ascent, s.x + w + 0.3, s.y + descent};
-        if (!box.Inside(inside) || (!force && !occupied_.Free(box))) continue;
+        if (!box.Inside(inside) || !occupied_.Free(box)) continue;
         occupied_.Add(box);
         canvas_.Text(s, text, kLabelSize, style, TextAnchor::kStart);
         return true;
