@@ -78,6 +78,31 @@ void RefuseOutputOverInput(const fs::path& output, const ReportRequest& request,
   }
 }
 
+// "2026-03-20T10:30:00", as the PDF's properties take a date.
+std::string IsoDateTime(DateTime t) {
+  const DateParts p = DecodeDateTime(t);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                p.minute, p.second);
+  return text;
+}
+
+// The sketch as an SVG drawing (empty when there is nothing to draw). Its
+// names are measured in the fonts a viewer most likely has; without them,
+// by the type size.
+std::string SvgOf(const SketchModel& sketch, const SketchTexts& texts) {
+  if (sketch.Empty()) return {};
+  std::unique_ptr<ReportFonts> fonts;
+  try {
+    fonts = ReportFonts::Load();
+  } catch (const FontError&) {
+  }
+  const EstimatedMeasure estimated;
+  constexpr double kSketchWidthMm = 180;
+  return SketchSvg(sketch, texts, fonts ? static_cast<const TextMeasure&>(*fonts) : estimated,
+                   kSketchWidthMm);
+}
+
 // The sink of the report file: the temporary file of the whole-or-nothing
 // write.
 class AtomicFileSink : public ByteSink {
@@ -168,59 +193,42 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
   const bool inMemory = !fileSink && !output.toStandardOutput;
   const std::string shownName =
       input->File().empty() ? std::string("Raport") : input->File().filename().string();
-  std::unique_ptr<ReportWriter> writer;
+  const DateTime now = environment.Now();
+  std::unique_ptr<TextReportWriter> text;
+  std::unique_ptr<HtmlReportWriter> html;
+  std::unique_ptr<PdfReportWriter> pdf;
   switch (output.format) {
     case ReportFormat::kText:
-      writer = std::make_unique<TextReportWriter>(target, output.encoding, output.lineBreak, inMemory);
+      text = std::make_unique<TextReportWriter>(target, output.encoding, output.lineBreak, inMemory);
       break;
     case ReportFormat::kHtml:
-      writer = std::make_unique<HtmlReportWriter>(
+      html = std::make_unique<HtmlReportWriter>(
           target, inMemory,
-          HtmlDocumentInfo{shownName, FormatShortDate(environment.Now()),
-                           LanguageName() == "English" ? "en" : "pl"});
+          HtmlDocumentInfo{shownName, FormatShortDate(now), LanguageName() == "English" ? "en" : "pl"});
       break;
-    case ReportFormat::kPdf: {
-      const DateTime now = environment.Now();
-      const DateParts t = DecodeDateTime(now);
-      char created[32];
-      std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
-                    t.hour, t.minute, t.second);
-      writer = std::make_unique<PdfReportWriter>(
-          PdfDocumentInfo{shownName, FormatShortDate(now), created});
+    case ReportFormat::kPdf:
+      pdf = std::make_unique<PdfReportWriter>(PdfDocumentInfo{shownName, FormatShortDate(now), IsoDateTime(now)});
       break;
-    }
   }
+  ReportWriter& writer = text ? static_cast<ReportWriter&>(*text)
+                         : html ? static_cast<ReportWriter&>(*html)
+                                : static_cast<ReportWriter&>(*pdf);
 
   RunSummary summary;
   std::unique_ptr<AtomicFileSink> sketchSink;
   try {
-    summary = report.GenerateReport(request.options, request.templateLines, recording, *writer);
+    summary = report.GenerateReport(request.options, request.templateLines, recording, writer);
     if (sketched) {
       const SketchModel sketch = BuildSketch(summary.outline, request.options.EditCtrlPtSuffix);
       const SketchTexts texts = SketchTexts::FromMessages();
       if (sketch.Empty())
         outcome.noSketch = Msg("msgSketchNone",
                                "Szkic pomiarowy nie powstał: punkty nie mają współrzędnych płaskich.");
-      std::string svg;
-      if (!sketch.Empty() && (output.format == ReportFormat::kHtml || !output.sketchFile.empty())) {
-        // The drawing measures its labels in the fonts the viewer will
-        // most likely use; without them, by the type size.
-        std::unique_ptr<ReportFonts> fonts;
-        const EstimatedMeasure estimated;
-        try {
-          fonts = ReportFonts::Load();
-        } catch (const std::runtime_error&) {
-        }
-        const TextMeasure& measure = fonts ? static_cast<const TextMeasure&>(*fonts) : estimated;
-        constexpr double kSketchWidthMm = 180;
-        svg = SketchSvg(sketch, texts, measure, kSketchWidthMm);
-      }
-      if (auto* html = dynamic_cast<HtmlReportWriter*>(writer.get()))
-        html->Close(texts.title, svg, outcome.noSketch);
-      else if (auto* pdf = dynamic_cast<PdfReportWriter*>(writer.get())) {
-        pdf->Render(target, sketch, texts, outcome.noSketch);
-      }
+      const std::string svg = html || !output.sketchFile.empty() ? SvgOf(sketch, texts) : std::string();
+      if (html) html->Close(texts.title, svg, outcome.noSketch);
+      if (pdf) pdf->Render(target, sketch, texts, outcome.noSketch);
       if (!sketch.Empty() && !output.sketchFile.empty()) {
+        // Written whole with the report, or not at all.
         try {
           sketchSink = std::make_unique<AtomicFileSink>(output.sketchFile);
         } catch (const std::runtime_error& e) {
