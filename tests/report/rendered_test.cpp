@@ -241,7 +241,7 @@ TEST_F(Rendered, ThePrintedHtmlPageIsA4WithTitlesKeptWithTheirTables) {
 }
 
 TEST_F(Rendered, ThePdfHasItsPagesHeadersRowsAndSketch) {
-  REQUIRE_TOOLS("pdfinfo", "pdftotext", "pdftoppm");
+  REQUIRE_TOOLS("pdfinfo", "pdftotext", "pdftoppm", "pdffonts");
   const StringList text = Report("poligon.raw", Traverse(12), ReportFormat::kPdf);
   const fs::path pdf = WrittenFile("poligon.raw", ReportFormat::kPdf);
   const int pages = PageCount(pdf);
@@ -268,6 +268,15 @@ TEST_F(Rendered, ThePdfHasItsPagesHeadersRowsAndSketch) {
   const std::string sketch = PageText(pdf, pages);
   EXPECT_NE(sketch.find("Szkic pomiarowy"), std::string::npos);
   for (const char* name : {"9001", "9012", "100", "1200"}) EXPECT_NE(sketch.find(name), std::string::npos) << name;
+
+  // Its only fonts are DejaVu Sans, embedded.
+  const StringList fonts = SplitLines(Shell("pdffonts " + Quoted(pdf)));
+  ASSERT_GT(fonts.size(), 2u);
+  for (std::size_t i = 2; i < fonts.size(); ++i) {
+    const auto words = Words(fonts[i]);
+    EXPECT_NE(fonts[i].find("+DejaVuSans"), std::string::npos) << fonts[i];
+    EXPECT_EQ(words.size() > 4 ? words[words.size() - 5] : "", "yes") << "embedded: " << fonts[i];
+  }
 
   // Poppler draws the first page: A4 at 36 dots an inch, with ink on it.
   Shell("pdftoppm -r 36 -f 1 -l 1 -gray " + Quoted(pdf) + " " + Quoted(folder / "page"));
