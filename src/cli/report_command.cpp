@@ -185,7 +185,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
                   "Form of the report: txt (fixed-width text), html (one self-contained page) or "
                   "pdf (A4 pages); default: from the extension of -o, else txt")
       ->check(CLI::IsMember({"txt", "html", "pdf"}))
-      ->type_name("txt|html|pdf");
+      ->type_name("FORM");
   cmd->add_option("--sketch", args->sketch,
                   "Also write the sketch of the points (SVG) to this file; HTML and PDF reports "
                   "hold it anyway")
