@@ -59,31 +59,6 @@ section.sketch svg{width:100%;max-height:245mm}
 }
 )";
 
-// A template line of "=" (or "-") alone: the underline of the line above.
-bool IsRule(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  if (t.size() < 3 || (t[0] != '=' && t[0] != '-')) return false;
-  return std::all_of(t.begin(), t.end(), [&](char c) { return c == t[0]; });
-}
-
-// A number as the report writes it: an optional sign, digits and one point.
-// (The first column of a table names its row, so a point number there is
-// a name, not a number.)
-bool IsNumber(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  std::size_t i = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9')
-      digit = true;
-    else if (t[i] == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  return digit;
-}
-
 // Text inside a CSS string ("..."): quotes and backslashes escaped, and
 // the < of a closing tag, which would end the style sheet.
 void AppendCssString(std::string& out, std::string_view text) {
@@ -191,7 +166,12 @@ void HtmlReportWriter::CloseBlocks() {
 }
 
 void HtmlReportWriter::Line(std::string_view text) {
-  if (IsRule(text)) {
+  // An empty template line is an empty line: it ends a table too.
+  if (text.empty()) {
+    EmptyLine();
+    return;
+  }
+  if (IsUnderline(text)) {
     if (hasPendingLine_) {
       hasPendingLine_ = false;
       html_ += "<h1>";
@@ -317,7 +297,7 @@ void HtmlReportWriter::Cell(std::string_view text, int width) {
     case TableState::kHeader: header_.Add(text, width); break;
     case TableState::kFirstRow: firstRow_.Add(text, width); break;
     case TableState::kBody:
-      WriteCell(text, width, cellIndex_, false, cellIndex_ > 0 && IsNumber(text));
+      WriteCell(text, width, cellIndex_, false, cellIndex_ > 0 && IsNumberText(text));
       break;
   }
   ++cellIndex_;
@@ -366,7 +346,7 @@ void HtmlReportWriter::WriteHeldRows() {
   if (header_.count > 0) {
     html_ += "<thead><tr>";
     for (std::size_t i = 0; i < header_.count; ++i) {
-      const bool numeric = i > 0 && i < firstRow_.count && IsNumber(firstRow_.cells[i].text);
+      const bool numeric = i > 0 && i < firstRow_.count && IsNumberText(firstRow_.cells[i].text);
       WriteCell(header_.cells[i].text, header_.cells[i].width, i, true, numeric);
     }
     html_ += "</tr></thead>\n";
@@ -377,7 +357,7 @@ void HtmlReportWriter::WriteHeldRows() {
     html_ += "<tr>";
     for (std::size_t i = 0; i < firstRow_.count; ++i)
       WriteCell(firstRow_.cells[i].text, firstRow_.cells[i].width, i, false,
-                i > 0 && IsNumber(firstRow_.cells[i].text));
+                i > 0 && IsNumberText(firstRow_.cells[i].text));
     html_ += "</tr>\n";
   }
   header_.count = firstRow_.count = 0;

@@ -13,6 +13,7 @@
 
 #include "core/text.h"
 #include "lang/lang.h"
+#include "report/markup.h"
 #include "report/report_fonts.h"
 #include "report/sketch.h"
 
@@ -43,28 +44,6 @@ struct Block {
   int gaps = 0;
 };
 
-// A line of "=" (or "-") alone: the underline of the line above.
-bool IsRule(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  if (t.size() < 3 || (t[0] != '=' && t[0] != '-')) return false;
-  return std::all_of(t.begin(), t.end(), [&](char c) { return c == t[0]; });
-}
-
-bool IsNumber(std::string_view text) {
-  const std::string_view t = TrimView(text);
-  std::size_t i = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9')
-      digit = true;
-    else if (t[i] == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  return digit;
-}
-
 // Turns the operations of the run into blocks, as the HTML page shows
 // them: a line underlined by "=" is a heading, a title before a table is
 // the table's, a line inside a table is a row across it.
@@ -73,7 +52,12 @@ class BlockBuilder {
   explicit BlockBuilder(std::deque<std::string>& extra) : extra_(extra) {}
 
   void Line(std::string_view text) {
-    if (IsRule(text)) {
+    // An empty template line is an empty line: it ends a table too.
+    if (text.empty()) {
+      EmptyLine();
+      return;
+    }
+    if (IsUnderline(text)) {
       if (hasPending_) {
         hasPending_ = false;
         Close();
@@ -230,7 +214,7 @@ TableMeasure MeasureTable(const Block& table, const TextMeasure& measure) {
       if (Spans(table, row, i, table.rows[0].count)) continue;
       const std::string_view text = TrimView(table.cells[row.first + i].text);
       m.widths[i] = std::max(m.widths[i], measure.Width(text, 1, r == 0));
-      if (r > 0 && !text.empty()) ++(IsNumber(text) ? numbers[i] : texts[i]);
+      if (r > 0 && !text.empty()) ++(IsNumberText(text) ? numbers[i] : texts[i]);
     }
   }
   m.numeric.resize(m.columns);
@@ -561,7 +545,7 @@ class PageLayout {
         for (std::size_t i = 0; i < row.count && i < m.columns; ++i) {
           const std::string_view text = TrimView(t.cells[row.first + i].text);
           if (text.empty()) continue;
-          const bool numeric = header ? m.numeric[i] : i > 0 && IsNumber(text);
+          const bool numeric = header ? m.numeric[i] : i > 0 && IsNumberText(text);
           double at = x[i] + kPadLeft * size;
           if (numeric && !Spans(t, row, i, t.rows[0].count))
             at = x[i + 1] - kPadRight * size - fonts_.Width(text, size, header);

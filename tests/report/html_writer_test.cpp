@@ -122,6 +122,11 @@ TEST(HtmlReportWriter, PlaceholdersAreFilledWhereTheyStand) {
         out.Line("Wykaz");
         out.Placeholder(1);  // the coordinate list
         out.Line("LEGENDA:");
+        out.RowStart();  // a table, and an empty template line after it
+        out.Cell("x", 13);
+        out.RowEnd();
+        out.Line("");
+        out.Line("k - punkt kontrolny");
       },
       [](HtmlReportWriter& out, std::size_t id) {
         if (id == 0) {
@@ -144,6 +149,7 @@ TEST(HtmlReportWriter, PlaceholdersAreFilledWhereTheyStand) {
   EXPECT_LT(at("<h1>DZIENNIK"), at("<p>Wykaz</p>"));
   EXPECT_LT(at("<p>Wykaz</p>"), at("<td>1001</td>"));
   EXPECT_LT(at("</table>"), at("<p>LEGENDA:</p>"));
+  EXPECT_NE(at("</table></div>\n</section>\n<p>k - punkt kontrolny</p>"), std::string::npos) << body;
 }
 
 // Counts the bytes that reach the sink.
