@@ -5,8 +5,9 @@
 // HTML (with its sketch) and PDF, with the full GNSS tables and the
 // coordinate list, written to /dev/null. BM_Batch: 200 ordinary jobs (a
 // GNSS job of about 100 points and a total-station job of about 40 shots a
-// setup, by turns) read from files and reported into a folder, on 1 and on
-// 2 threads.
+// setup, by turns) read from files and reported into a folder as text and
+// as PDF (each report written whole to disk, synced, and put in place), on
+// 1 and on 2 threads.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -73,13 +74,15 @@ class JobFolder {
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
-  std::vector<ReportRequest> Requests() const {
+  // Reports of the form into the folder's "reports".
+  std::vector<ReportRequest> Requests(ReportFormat format) const {
     std::vector<ReportRequest> requests;
     for (const fs::path& file : files_) {
       ReportRequest& r = requests.emplace_back();
       r.inputFile = file;
       r.templateLines = {"$RAPORT", "$WYKAZ_WSP"};
-      r.output.file = folder_ / "reports" / file.filename().replace_extension(".txt");
+      r.output.format = format;
+      r.output.file = folder_ / "reports" / file.filename().replace_extension(".report");
     }
     return requests;
   }
@@ -91,7 +94,7 @@ class JobFolder {
 
 void BM_Batch(benchmark::State& state) {
   static const JobFolder jobs;
-  const std::vector<ReportRequest> requests = jobs.Requests();
+  const std::vector<ReportRequest> requests = jobs.Requests(static_cast<ReportFormat>(state.range(1)));
   QuietEnvironment env;
   for (auto _ : state) {
     const auto outcomes = RunReportBatch(requests, env, static_cast<unsigned>(state.range(0)));
@@ -100,7 +103,14 @@ void BM_Batch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(requests.size()));
 }
-BENCHMARK(BM_Batch)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Batch)
+    ->ArgNames({"threads", "form"})
+    ->Args({1, static_cast<int>(ReportFormat::kText)})
+    ->Args({2, static_cast<int>(ReportFormat::kText)})
+    ->Args({1, static_cast<int>(ReportFormat::kPdf)})
+    ->Args({2, static_cast<int>(ReportFormat::kPdf)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace pelmorant

@@ -598,23 +598,31 @@ class PageLayout {
   double y_ = 0;
 };
 
-// The PDF goes to the sink as cairo writes it; a failed write stops cairo
-// and is thrown again afterwards.
+// The PDF goes to the sink as cairo writes it, in blocks (cairo writes a
+// few bytes at a time); a failed write stops cairo and is thrown again
+// afterwards.
 struct SinkClosure {
   ByteSink& sink;
+  std::string block;
   std::exception_ptr error;
+
+  static constexpr std::size_t kBlock = 1 << 16;
+  void Flush() {
+    if (block.empty() || error) return;
+    try {
+      sink.Write(block);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    block.clear();
+  }
 };
 
 cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
   auto* c = static_cast<SinkClosure*>(closure);
-  if (c->error) return CAIRO_STATUS_WRITE_ERROR;
-  try {
-    c->sink.Write(std::string_view(reinterpret_cast<const char*>(data), length));
-  } catch (...) {
-    c->error = std::current_exception();
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-  return CAIRO_STATUS_SUCCESS;
+  c->block.append(reinterpret_cast<const char*>(data), length);
+  if (c->block.size() >= SinkClosure::kBlock) c->Flush();
+  return c->error ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -701,7 +709,7 @@ void PdfReportWriter::Render(ByteSink& sink, const SketchModel& sketch, const Sk
   PageLayout layout(blocks, tables, *fonts, info_, landscape);
   const int pages = layout.Run(nullptr, nullptr, 0, sketch, texts);
 
-  SinkClosure closure{sink, nullptr};
+  SinkClosure closure{sink, {}, nullptr};
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       WriteToSink, &closure, landscape ? kA4Long : kA4Short, landscape ? kA4Short : kA4Long);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info_.fileName.c_str());
@@ -721,6 +729,7 @@ void PdfReportWriter::Render(ByteSink& sink, const SketchModel& sketch, const Sk
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  closure.Flush();
   if (closure.error) std::rethrow_exception(closure.error);
   if (status != CAIRO_STATUS_SUCCESS)
     throw WriteError(std::string("Cannot make the PDF report: ") + cairo_status_to_string(status));
