@@ -293,32 +293,32 @@ class CairoCanvas : public SketchCanvas {
   }
   void Text(PagePoint at, std::string_view text, double sizePt, SketchStyle style,
             TextAnchor anchor, double angleDeg) override {
-    const SketchStyleSpec& spec = SpecOf(style);
-    const double width = fonts_.Width(text, sizePt, spec.bold);
+    const SketchLook& look = LookOf(style);
+    const double width = fonts_.Width(text, sizePt, look.bold);
     const double shift = anchor == TextAnchor::kStart ? 0 : anchor == TextAnchor::kMiddle ? width / 2 : width;
     cairo_t* cr = painter_.Context();
     cairo_save(cr);
     cairo_translate(cr, at.x, at.y);
     cairo_rotate(cr, -angleDeg * std::numbers::pi / 180);
-    painter_.Text(-shift, 0, text, sizePt, spec.bold, spec.fill);
+    painter_.Text(-shift, 0, text, sizePt, look.bold, look.fill);
     cairo_restore(cr);
   }
 
  private:
   void Paint(SketchStyle style) {
-    const SketchStyleSpec& spec = SpecOf(style);
+    const SketchLook& look = LookOf(style);
     cairo_t* cr = painter_.Context();
-    if (spec.fill != SketchStyleSpec::kNone) {
-      painter_.Colour(spec.fill);
-      if (spec.stroke != SketchStyleSpec::kNone)
+    if (look.fill != SketchLook::kNone) {
+      painter_.Colour(look.fill);
+      if (look.stroke != SketchLook::kNone)
         cairo_fill_preserve(cr);
       else
         cairo_fill(cr);
     }
-    if (spec.stroke != SketchStyleSpec::kNone) {
-      painter_.Colour(spec.stroke);
-      cairo_set_line_width(cr, spec.strokeWidth);
-      if (spec.dash > 0) cairo_set_dash(cr, &spec.dash, 1, 0);
+    if (look.stroke != SketchLook::kNone) {
+      painter_.Colour(look.stroke);
+      cairo_set_line_width(cr, look.strokeWidth);
+      if (look.dash > 0) cairo_set_dash(cr, &look.dash, 1, 0);
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
     }

@@ -18,10 +18,10 @@
 namespace pelmorant {
 namespace {
 
-constexpr unsigned kNone = SketchStyleSpec::kNone;
+constexpr unsigned kNone = SketchLook::kNone;
 
 // In the order of SketchStyle.
-constexpr SketchStyleSpec kSpecs[] = {
+constexpr SketchLook kLooks[] = {
     {"sk-g", 0x1d4f91, kNone, 0, 0, false},        // kGnss
     {"sk-s", 0xffffff, 0x222222, 0.6, 0, false},   // kShot
     {"sk-t", 0xffffff, 0x000000, 0.8, 0, false},   // kStation
@@ -40,7 +40,7 @@ constexpr SketchStyleSpec kSpecs[] = {
     {"sk-l", 0x111111, kNone, 0, 0, false},        // kLabel
     {"sk-m", 0x333333, kNone, 0, 0, false},        // kCaption
 };
-static_assert(std::size(kSpecs) == static_cast<std::size_t>(SketchStyle::kCount));
+static_assert(std::size(kLooks) == static_cast<std::size_t>(SketchStyle::kCount));
 
 using MarkKind = SketchModel::MarkKind;
 
@@ -128,7 +128,7 @@ bool NamedAsControl(std::string_view name, std::string_view suffix) {
 
 }  // namespace
 
-const SketchStyleSpec& SpecOf(SketchStyle style) { return kSpecs[static_cast<std::size_t>(style)]; }
+const SketchLook& LookOf(SketchStyle style) { return kLooks[static_cast<std::size_t>(style)]; }
 
 SketchModel BuildSketch(const SurveyOutline& outline, std::string_view controlSuffix) {
   SketchModel model;

@@ -23,7 +23,7 @@ namespace pelmorant {
 class TextMeasure;
 
 // How a thing of the drawing looks; each canvas maps a style to its colours
-// and strokes (SketchStyleSpec).
+// and strokes (SketchLook).
 enum class SketchStyle {
   kGnss,           // a GNSS point: a filled circle
   kShot,           // a total-station side shot: an open circle
@@ -45,7 +45,7 @@ enum class SketchStyle {
   kCount
 };
 
-struct SketchStyleSpec {
+struct SketchLook {
   const char* svgClass;  // the class of the SVG canvas
   unsigned fill;         // 0xRRGGBB, or kNone
   unsigned stroke;       // 0xRRGGBB, or kNone
@@ -55,7 +55,7 @@ struct SketchStyleSpec {
 
   static constexpr unsigned kNone = 0xFFFFFFFF;
 };
-const SketchStyleSpec& SpecOf(SketchStyle style);
+const SketchLook& LookOf(SketchStyle style);
 
 struct PagePoint {
   double x = 0, y = 0;  // points, y down

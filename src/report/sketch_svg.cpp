@@ -11,7 +11,7 @@ namespace {
 constexpr double kPtPerMm = 72 / 25.4;
 
 void AppendColour(std::string& out, unsigned rgb) {
-  if (rgb == SketchStyleSpec::kNone) {
+  if (rgb == SketchLook::kNone) {
     out += "none";
     return;
   }
@@ -20,25 +20,25 @@ void AppendColour(std::string& out, unsigned rgb) {
   out += text;
 }
 
-// The style sheet of the drawing, from the styles' specification.
+// The style sheet of the drawing, from the looks of the styles.
 void AppendStyleSheet(std::string& out) {
   out += "<style>";
   for (int i = 0; i < static_cast<int>(SketchStyle::kCount); ++i) {
-    const SketchStyleSpec& spec = SpecOf(static_cast<SketchStyle>(i));
+    const SketchLook& look = LookOf(static_cast<SketchStyle>(i));
     out += '.';
-    out += spec.svgClass;
+    out += look.svgClass;
     out += "{fill:";
-    AppendColour(out, spec.fill);
+    AppendColour(out, look.fill);
     out += ";stroke:";
-    AppendColour(out, spec.stroke);
-    if (spec.stroke != SketchStyleSpec::kNone) {
+    AppendColour(out, look.stroke);
+    if (look.stroke != SketchLook::kNone) {
       out += ";stroke-width:";
-      AppendNumber(out, spec.strokeWidth, 2);
+      AppendNumber(out, look.strokeWidth, 2);
       out += ";stroke-linejoin:round";
     }
-    if (spec.dash > 0) {
+    if (look.dash > 0) {
       out += ";stroke-dasharray:";
-      AppendNumber(out, spec.dash, 2);
+      AppendNumber(out, look.dash, 2);
     }
     out += '}';
   }
@@ -101,7 +101,7 @@ class SvgCanvas : public SketchCanvas {
       out_ += ")\"";
     }
     out_ += " class=\"";
-    out_ += SpecOf(style).svgClass;
+    out_ += LookOf(style).svgClass;
     out_ += "\">";
     AppendEscaped(out_, text);
     out_ += "</text>\n";
@@ -110,7 +110,7 @@ class SvgCanvas : public SketchCanvas {
  private:
   void Class(SketchStyle style) {
     out_ += "\" class=\"";
-    out_ += SpecOf(style).svgClass;
+    out_ += LookOf(style).svgClass;
     out_ += "\"/>\n";
   }
 
