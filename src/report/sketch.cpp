@@ -449,6 +449,11 @@ class SketchLayout {
     const double step = NiceAtLeast(std::max(90.0, widest + 12) / scale_);
     const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
     constexpr double kTick = 5, kCross = 3, kClear = 8;
+    // The axes' names: x (north) up the left side, y (east) along the foot.
+    canvas_.Text({frame_.x0 - 7, frame_.y0 + 7}, "x", kCaptionSize + 1, SketchStyle::kNorth,
+                 TextAnchor::kMiddle);
+    canvas_.Text({frame_.x1 + 7, frame_.y1 + 8}, "y", kCaptionSize + 1, SketchStyle::kNorth,
+                 TextAnchor::kMiddle);
     for (double y = std::ceil(left / step) * step; y <= right; y += step) {
       const double px = At(0, y).x;
       canvas_.Line({px, frame_.y0}, {px, frame_.y0 + kTick}, SketchStyle::kTick);
