@@ -186,6 +186,13 @@ TEST_F(ReportJobTest, TheSketchFileGoesWithTheReportOrTheOutcomeSaysWhyNot) {
   ASSERT_TRUE(geographic.Ok());
   EXPECT_NE(geographic.noSketch.find("współrzędnych płaskich"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "geo.svg"));
+  // The HTML page says so where its sketch would be.
+  request.output.sketchFile.clear();
+  request.output.format = ReportFormat::kHtml;
+  const ReportOutcome page = RunReportJob(request, env);
+  EXPECT_NE(page.text.find("<p class=\"no-sketch\">" + geographic.noSketch + "</p>"), std::string::npos);
+  EXPECT_EQ(page.text.find("<svg"), std::string::npos);
+  request.output.format = ReportFormat::kText;
 
   request.output.sketchFile = folder / "geo.raw";
   EXPECT_EQ(RunReportJob(request, env).error.kind, ReportErrorKind::kCannotWriteOutput);
