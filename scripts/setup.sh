@@ -10,9 +10,12 @@ set -euo pipefail
 
 # libcurl (OpenSSL flavour) and the CA certificates carry the cloud upload;
 # libssl-dev also gives the tests' HTTPS server its certificate. Qt 6 and
-# Xvfb carry the desktop program and its tests.
+# Xvfb carry the desktop program and its tests. cairo and the DejaVu fonts
+# draw the PDF report; Chromium and poppler's tools render the HTML and PDF
+# reports in the tests.
 PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libcurl4-openssl-dev libssl-dev ca-certificates qt6-base-dev xvfb xauth)
+          libcurl4-openssl-dev libssl-dev ca-certificates qt6-base-dev xvfb xauth
+          libcairo2-dev fonts-dejavu-core chromium poppler-utils)
 # A script that needs more (the screenshots) names it before sourcing this one.
 PACKAGES+=(${PELMORANT_EXTRA_PACKAGES[@]+"${PELMORANT_EXTRA_PACKAGES[@]}"})
 BUILD_DIR=${BUILD_DIR:-build}

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
+#include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/program.h"
 #include "core/datetime.h"
@@ -19,8 +22,12 @@ namespace pelmorant::cli {
 namespace {
 
 struct ReportArgs {
-  std::string file;
+  std::vector<std::string> files;
   std::string output;
+  std::string format;  // txt, html, pdf; empty: from the output's extension
+  std::string sketch;  // the SVG file of the sketch
+  std::string outDir;  // many reports: the folder they go to
+  unsigned jobs = 0;   // reports made at once; 0: one per core
   std::string templateFile;
   std::string attach;
   std::vector<std::string> sets;
@@ -58,7 +65,37 @@ class FixedDateEnvironment : public CommandLineEnvironment {
   DateTime today_;
 };
 
-int RunReport(const ReportArgs& args, const Context& ctx) {
+// The form of the report: as --format says, else as the output file's
+// extension says (.html, .htm, .pdf), else text.
+ReportFormat FormatOf(const ReportArgs& args) {
+  if (args.format == "html") return ReportFormat::kHtml;
+  if (args.format == "pdf") return ReportFormat::kPdf;
+  if (args.format == "txt") return ReportFormat::kText;
+  const std::string extension = ToLowerAscii(std::filesystem::path(args.output).extension().string());
+  if (extension == ".html" || extension == ".htm") return ReportFormat::kHtml;
+  if (extension == ".pdf") return ReportFormat::kPdf;
+  return ReportFormat::kText;
+}
+
+// Usage the options cannot express: one line, exit code 2.
+int Usage(const std::string& message) {
+  return UsageError(message + " (see pelmorant report --help)");
+}
+
+int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
+  const bool batch = !args.outDir.empty();
+  if (!batch && args.files.size() > 1) return Usage("several files are reported with --out-dir DIR");
+  if (!batch && std::filesystem::is_directory(args.files[0]))
+    return Usage("a folder is reported with --out-dir DIR");
+  if (batch && !args.output.empty()) return Usage("-o names one report; with --out-dir the names are made");
+  if (batch && !args.sketch.empty()) return Usage("--sketch takes one input file, not --out-dir");
+  if (!batch && cmd.count("--jobs") > 0) return Usage("--jobs goes with --out-dir");
+  const ReportFormat format = FormatOf(args);
+  if (format != ReportFormat::kText && cmd.count("--encoding") > 0)
+    return Usage("--encoding applies to text reports; HTML and PDF are UTF-8");
+  if (format == ReportFormat::kPdf && args.output.empty() && !batch && isatty(STDOUT_FILENO))
+    return Usage("a PDF report goes to a file (-o FILE) or to a pipe, not to the terminal");
+
   // The options and the template of the settings file, as the desktop
   // program left them; a report only reads the file, it never writes it.
   const auto settingsFile = SettingsFileFor(args.settingsFile, ctx.programPath);
@@ -78,7 +115,7 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
                 (args.timeZone.empty() ? " in the settings file, [Report] TimeZone" : ""));
 
   ReportRequest request;
-  request.inputFile = args.file;
+  request.inputFile = args.files[0];
   request.options = settings.options;
   // The stored template's number chooses nothing in a run of its own; the
   // template of this run is --template.
@@ -109,6 +146,8 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
   // Standard output takes the platform's line breaks; a file, those of the
   // field software's own reports.
   request.output.lineBreak = args.output.empty() ? "\n" : "\r\n";
+  request.output.format = format;
+  request.output.sketchFile = args.sketch;
 
   const auto programFolder = ProgramFolder(ctx.programPath);
   std::string locFile;
@@ -127,11 +166,21 @@ int RunReport(const ReportArgs& args, const Context& ctx) {
     env = std::make_unique<CommandLineEnvironment>(programFolder, locFile);
   }
 
+  if (batch) {
+    // Text reports in files have the field software's line breaks.
+    request.output.lineBreak = "\r\n";
+    request.output.toStandardOutput = false;
+    return RunReportBatchCommand(args.files, args.outDir, request, *env, args.jobs);
+  }
   const ReportOutcome outcome = RunReportJob(request, *env);
   if (!outcome.Ok()) {
     Fail(outcome.error.message);
     return outcome.error.kind == ReportErrorKind::kBadOption ? kExitUsage : kExitFailed;
   }
+  // A sketch asked for and not drawn is a failure of the command, though
+  // the report is written.
+  if (!args.sketch.empty() && !outcome.noSketch.empty())
+    return Fail("no sketch in '" + args.sketch + "': " + outcome.noSketch);
   return kExitDone;
 }
 
@@ -143,8 +192,12 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
       "report",
       "Write the survey report of a RAW file (.raw, .rw5), of a CSV point export (.csv)\n"
       "or of a job file (.raw whose first line begins with JOB,).\n"
-      "Without -o the report goes to standard output.");
-  cmd->add_option("FILE", args->file, "Measurement file of the field software (RAW, CSV or job file)")
+      "Without -o the report goes to standard output. --format html or pdf (or -o X.html,\n"
+      "-o X.pdf) makes a page or a printable document with a sketch of the points;\n"
+      "with --out-dir DIR many files are reported at once.");
+  cmd->add_option("FILE", args->files,
+                  "Measurement file of the field software (RAW, CSV or job file); with --out-dir "
+                  "any number of them, or folders (their .raw, .rw5 and .csv files)")
       ->required()
       ->check(kNonEmptyFileName)
       ->type_name("");
@@ -153,6 +206,22 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
                   "only when the report is complete")
       ->check(kNonEmptyFileName)
       ->type_name("OUT");
+  cmd->add_option("--format", args->format,
+                  "Form of the report: txt (fixed-width text), html (one self-contained page) or "
+                  "pdf (A4 pages); default: from the extension of -o, else txt")
+      ->check(CLI::IsMember({"txt", "html", "pdf"}))
+      ->type_name("FORM");
+  cmd->add_option("--sketch", args->sketch,
+                  "Also write the sketch of the points (SVG) to this file; HTML and PDF reports "
+                  "hold it anyway")
+      ->type_name("FILE.svg");
+  cmd->add_option("--out-dir", args->outDir,
+                  "Report every FILE into this folder, named after it (.txt, .html or .pdf), in "
+                  "parallel; a closing table lists each file's points, warnings and error")
+      ->type_name("DIR");
+  cmd->add_option("--jobs", args->jobs, "Reports made at once with --out-dir (default: one per core)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 256u));
   cmd->add_option("--template-file", args->templateFile,
                   "Report template from a text file, in place of the stored one: its line $RAPORT is replaced by the report "
                   "(placeholders $DATAR, $DATAP, $WYKAZ_WSP, $EUPOS_INFO, $RT? ...)")
@@ -192,7 +261,7 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--today", args->today, "Report date to use instead of today (YYYY-MM-DD)")
       ->group("");
   cmd->footer(kExitStatusHelp);
-  cmd->callback([args, &ctx] { ctx.exitCode = RunReport(*args, ctx); });
+  cmd->callback([args, &ctx, cmd] { ctx.exitCode = RunReport(*args, ctx, *cmd); });
 }
 
 }  // namespace pelmorant::cli

@@ -124,6 +124,7 @@ void BaseStations::OnBasePoint() {
       s_.y = c.y;
       s_.z = c.z;
     }
+    ctx_.outline.AddBase(s_.name, latDeg, lonDeg);
     if (opt.CheckBoxBPinu) s_.pending.Clear();
     QueueBlock();
   }

@@ -214,6 +214,7 @@ void ControlPoints::OnControlMeasurement() {
   ctx_.Cols().NumberCell(summary_, ctVertical_, 3, 0);
   summary_.RowEnd();
 
+  ctx_.outline.AddControlPoint(ctName_, ctx_.fields(line, "N "), ctx_.fields(line, "E "));
   if (measured) WriteMeasurementRow();
   ctDimension_.clear();
   // The measurement belongs to this control point; left behind, its mode and

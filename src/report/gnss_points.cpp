@@ -360,6 +360,7 @@ void GnssPoints::OnStoreRecord() {
   measured.h = equipment_.NoHeight() ? kNoValue : ParseNumber(point.h);
   measured.mp = StoredError(rec.RecRmsH);
   measured.mh = StoredError(rec.RecRmsV);
+  ctx_.outline.AddGnssPoint(point.name, point.x, point.y, rec.RecLat, rec.RecLon);
 
   // The separation of the geoid at this point, for the grid point lines
   // that may follow; a point without a usable WGS84 height or an elevation

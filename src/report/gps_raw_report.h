@@ -13,6 +13,7 @@
 #include "points/geo_table.h"
 #include "points/point_file.h"
 #include "report/options.h"
+#include "report/survey_outline.h"
 
 namespace pelmorant {
 
@@ -38,6 +39,8 @@ struct RunSummary {
   std::size_t valuesLeftOut = 0;  // numbers beyond any survey's range, shown as missing
   // How the attached coordinate file was read, when it was.
   std::optional<PointReadReport> attachedFile;
+  // What was measured, when RecordOutline asked for it.
+  SurveyOutline outline;
 };
 
 class TGpsRawReport {
@@ -58,6 +61,8 @@ class TGpsRawReport {
   std::string AttachedCoordFile;
   // The localization file, kept between runs of the same measurement file.
   std::string LocFileName;
+  // The run keeps what was measured for a sketch of the points (RunSummary).
+  bool RecordOutline = false;
   // Points of known coordinates: the DE and SP records of the file and the
   // attached coordinate file.
   TGeoTable PointTable;

@@ -7,11 +7,17 @@
 #include <new>
 #include <system_error>
 
+#include "core/datetime.h"
 #include "core/files.h"
+#include "lang/lang.h"
 #include "raw/measurement_file.h"
 #include "report/environment.h"
 #include "report/gps_raw_report.h"
+#include "report/html_writer.h"
+#include "report/pdf_writer.h"
+#include "report/report_fonts.h"
 #include "report/report_writer.h"
+#include "report/sketch.h"
 
 namespace pelmorant {
 namespace {
@@ -72,6 +78,31 @@ void RefuseOutputOverInput(const fs::path& output, const ReportRequest& request,
   }
 }
 
+// "2026-03-20T10:30:00", as the PDF's properties take a date.
+std::string IsoDateTime(DateTime t) {
+  const DateParts p = DecodeDateTime(t);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                p.minute, p.second);
+  return text;
+}
+
+// The sketch as an SVG drawing (empty when there is nothing to draw). Its
+// names are measured in the fonts a viewer most likely has; without them,
+// by the type size.
+std::string SvgOf(const SketchModel& sketch, const SketchTexts& texts) {
+  if (sketch.Empty()) return {};
+  std::unique_ptr<ReportFonts> fonts;
+  try {
+    fonts = ReportFonts::Load();
+  } catch (const FontError&) {
+  }
+  const EstimatedMeasure estimated;
+  constexpr double kSketchWidthMm = 180;
+  return SketchSvg(sketch, texts, fonts ? static_cast<const TextMeasure&>(*fonts) : estimated,
+                   kSketchWidthMm);
+}
+
 // The sink of the report file: the temporary file of the whole-or-nothing
 // write.
 class AtomicFileSink : public ByteSink {
@@ -123,6 +154,7 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
                      "; its lines are reported as they are");
 
   if (!output.file.empty()) RefuseOutputOverInput(output.file, request, *input);
+  if (!output.sketchFile.empty()) RefuseOutputOverInput(output.sketchFile, request, *input);
   if (!request.attachedCoordFile.empty() && !fs::is_regular_file(request.attachedCoordFile))
     Fail(ReportErrorKind::kCannotReadInput,
          "Cannot read '" + request.attachedCoordFile.string() + "': no such coordinate file",
@@ -135,6 +167,8 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
   if (!request.attachedCoordFile.empty())
     report.AttachedCoordFile = Absolute(request.attachedCoordFile).string();
   report.LocFileName = request.localizationFile.string();
+  const bool sketched = output.format != ReportFormat::kText || !output.sketchFile.empty();
+  report.RecordOutline = sketched;
 
   // The report is streamed into its destination; a file is put in place
   // only when the run is complete.
@@ -162,11 +196,54 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
                     : standardOutputSpool ? static_cast<ByteSink&>(*standardOutputSpool)
                                           : *sink;
   const bool inMemory = !fileSink && !output.toStandardOutput;
-  TextReportWriter writer(target, output.encoding, output.lineBreak, inMemory);
+  const std::string shownName =
+      input->File().empty() ? std::string("Raport") : input->File().filename().string();
+  const DateTime now = environment.Now();
+  std::unique_ptr<TextReportWriter> text;
+  std::unique_ptr<HtmlReportWriter> html;
+  std::unique_ptr<PdfReportWriter> pdf;
+  switch (output.format) {
+    case ReportFormat::kText:
+      text = std::make_unique<TextReportWriter>(target, output.encoding, output.lineBreak, inMemory);
+      break;
+    case ReportFormat::kHtml:
+      html = std::make_unique<HtmlReportWriter>(
+          target, inMemory,
+          HtmlDocumentInfo{shownName, FormatShortDate(now), LanguageName() == "English" ? "en" : "pl"});
+      break;
+    case ReportFormat::kPdf:
+      pdf = std::make_unique<PdfReportWriter>(PdfDocumentInfo{shownName, FormatShortDate(now), IsoDateTime(now)});
+      break;
+  }
+  ReportWriter& writer = text ? static_cast<ReportWriter&>(*text)
+                         : html ? static_cast<ReportWriter&>(*html)
+                                : static_cast<ReportWriter&>(*pdf);
 
   RunSummary summary;
+  std::unique_ptr<AtomicFileSink> sketchSink;
   try {
     summary = report.GenerateReport(request.options, request.templateLines, recording, writer);
+    if (sketched) {
+      const SketchModel sketch = BuildSketch(summary.outline, request.options.EditCtrlPtSuffix);
+      const SketchTexts texts = SketchTexts::FromMessages();
+      if (sketch.Empty())
+        outcome.noSketch = Msg("msgSketchNone",
+                               "Szkic pomiarowy nie powstał: punkty nie mają współrzędnych płaskich.");
+      const std::string svg = html || !output.sketchFile.empty() ? SvgOf(sketch, texts) : std::string();
+      if (html) html->Close(texts.title, svg, outcome.noSketch);
+      if (pdf) pdf->Render(target, sketch, texts, outcome.noSketch);
+      if (!sketch.Empty() && !output.sketchFile.empty()) {
+        // Written whole with the report, or not at all.
+        try {
+          sketchSink = std::make_unique<AtomicFileSink>(output.sketchFile);
+        } catch (const std::runtime_error& e) {
+          Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.sketchFile);
+        }
+        sketchSink->Write(svg);
+      }
+    }
+  } catch (const ReportFailure&) {
+    throw;
   } catch (const RecordError& e) {
     Fail(ReportErrorKind::kDamagedInput,
          name + ", line " + std::to_string(e.LineNumber()) + ": " + e.what(), input->File(),
@@ -175,6 +252,8 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
     throw;
   } catch (const WriteError& e) {
     Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+  } catch (const FontError& e) {
+    Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
   } catch (const std::exception& e) {
     Fail(ReportErrorKind::kDamagedInput, name + ": " + e.what(), input->File());
   }
@@ -182,6 +261,11 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
     if (fileSink) fileSink->Commit();
   } catch (const std::runtime_error& e) {
     Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.file);
+  }
+  try {
+    if (sketchSink) sketchSink->Commit();
+  } catch (const std::runtime_error& e) {
+    Fail(ReportErrorKind::kCannotWriteOutput, e.what(), output.sketchFile);
   }
   if (standardOutputSpool) {
     try {
@@ -206,7 +290,7 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
             PointReadProblem(*summary.attachedFile, request.attachedCoordFile.string());
         !problem.empty())
       recording.Notify("the attached coordinate file: " + problem);
-  if (const std::size_t missing = writer.Unrepresentable(); missing > 0)
+  if (const std::size_t missing = text ? text->Unrepresentable() : 0; missing > 0)
     recording.Notify(std::to_string(missing) +
                      (missing == 1 ? " character has" : " characters have") +
                      " no form in Windows-1250 and " + (missing == 1 ? "was" : "were") +

@@ -87,14 +87,23 @@ class ReportInput {
   std::string conversionFailure_;
 };
 
+// The form of the report: fixed-width text, an HTML page, a PDF document.
+enum class ReportFormat { kText, kHtml, kPdf };
+
 // Where the report goes.
 struct ReportOutput {
   // A file, replaced whole or not at all. Empty: standard output when
   // `toStandardOutput`, else the outcome's text.
   std::filesystem::path file;
   bool toStandardOutput = false;
+  ReportFormat format = ReportFormat::kText;
+  // The encoding and line breaks of a text report (HTML and PDF are UTF-8).
   TextEncoding encoding = TextEncoding::kUtf8;
   std::string lineBreak = "\r\n";
+  // The sketch of the points as an SVG file besides the report, written
+  // with it or not at all; empty: none. An HTML or PDF report holds the
+  // sketch anyway.
+  std::filesystem::path sketchFile;
 };
 
 struct ReportRequest {
@@ -128,6 +137,10 @@ struct ReportOutcome {
   std::filesystem::path localizationFile;
   // Measured and computed points of the report (the coordinate list).
   std::size_t pointCount = 0;
+  // Why the report has no sketch of the points, when it was to have one
+  // (an HTML or PDF report, a sketch file): no point has plane coordinates.
+  // Empty when the sketch was drawn or not asked for.
+  std::string noSketch;
 
   bool Ok() const { return !error; }
 };

@@ -108,8 +108,9 @@ ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const Report
       fields_(flags_),
       layout_(writer, options),
       points_{{}, report.PointTable, {}},
+      outline_(report.RecordOutline),
       ctx_{options, environment, input_, markers_, zone_, cursor_, fields_, layout_, geo_, flags_,
-           points_},
+           points_, outline_},
       job_(ctx_, control_),
       record_(ctx_, job_),
       equipment_(ctx_),
@@ -146,6 +147,7 @@ RunSummary ReportRun::Execute(const StringList& templateLines) {
     points_.measured = std::move(inner.points_.measured);
     recordCount_ = inner.recordCount_;
     attachedFileReport_ = inner.attachedFileReport_;
+    outline_ = std::move(inner.outline_);
     equipment_.SetCorrectionStream(inner.equipment_.CorrectionStream());
   }
   RunTemplate(lines);
@@ -154,6 +156,7 @@ RunSummary ReportRun::Execute(const StringList& templateLines) {
   summary.recordCount = recordCount_;
   summary.valuesLeftOut = layout_.Cols().LeftOut();
   summary.attachedFile = attachedFileReport_;
+  summary.outline = std::move(outline_);
   return summary;
 }
 
@@ -195,6 +198,7 @@ void ReportRun::ReportBody() {
   gnss_.StartBody();
 
   points_.measured.clear();
+  outline_ = SurveyOutline(outline_.Recording());
   points_.known.Clear();
   points_.gridSystemName.clear();
   layout_.SetOpenTable(kNoTable);

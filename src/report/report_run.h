@@ -49,6 +49,7 @@ class ReportRun {
   Layout layout_;
   Geodesy geo_;
   PointLists points_;
+  SurveyOutline outline_;
   RunContext ctx_;
 
   JobSections job_;

@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
-#include <variant>
 
-#include "core/files.h"
 #include "core/text.h"
 
 namespace pelmorant {
-namespace {
-
-// Text is written to the sink in blocks of about this size.
-constexpr std::size_t kBlock = 1 << 17;
-
-}  // namespace
 
 void StreamSink::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
@@ -41,65 +32,11 @@ void RecordedOutput::ReplayInto(ReportWriter& writer) const {
   }
 }
 
-// The text after the first placeholder, until the run ends: in memory when
-// the report is kept in memory anyway, else in an unnamed temporary file.
-class TextReportWriter::Spool : public ByteSink {
- public:
-  explicit Spool(bool inMemory) {
-    if (inMemory) {
-      store_.emplace<std::string>();
-      return;
-    }
-    try {
-      store_.emplace<std::unique_ptr<SpoolFile>>(std::make_unique<SpoolFile>());
-    } catch (const std::runtime_error& e) {
-      throw WriteError(e.what());
-    }
-  }
-  void Write(std::string_view bytes) override {
-    if (auto* text = std::get_if<std::string>(&store_)) {
-      text->append(bytes);
-      return;
-    }
-    try {
-      std::get<std::unique_ptr<SpoolFile>>(store_)->Write(bytes);
-    } catch (const std::runtime_error& e) {
-      throw WriteError(e.what());
-    }
-  }
-  std::size_t Size() const {
-    if (auto* text = std::get_if<std::string>(&store_)) return text->size();
-    return std::get<std::unique_ptr<SpoolFile>>(store_)->Size();
-  }
-  void CopyTo(ByteSink& sink, std::size_t from, std::size_t to) {
-    if (auto* text = std::get_if<std::string>(&store_)) {
-      sink.Write(std::string_view(*text).substr(from, to - from));
-      return;
-    }
-    try {
-      std::get<std::unique_ptr<SpoolFile>>(store_)->Read(
-          from, to, [&sink](std::string_view bytes) { sink.Write(bytes); });
-    } catch (const WriteError&) {
-      throw;
-    } catch (const std::runtime_error& e) {
-      throw WriteError(e.what());
-    }
-  }
-
- private:
-  std::variant<std::string, std::unique_ptr<SpoolFile>> store_;
-};
-
 TextReportWriter::TextReportWriter(ByteSink& sink, TextEncoding encoding, std::string lineBreak,
                                    bool spoolInMemory)
-    : sink_(sink),
-      encoding_(encoding),
+    : out_(sink, encoding, spoolInMemory),
       lineBreak_(std::move(lineBreak)),
-      spoolIsMemory_(spoolInMemory) {
-  block_ = std::make_unique<char[]>(kCapacity);
-}
-
-TextReportWriter::~TextReportWriter() = default;
+      block_(std::make_unique<char[]>(kCapacity)) {}
 
 bool TextReportWriter::Reserve(std::size_t size) {
   if (used_ + size <= kCapacity) return true;
@@ -110,7 +47,7 @@ bool TextReportWriter::Reserve(std::size_t size) {
 void TextReportWriter::Append(std::string_view text) {
   if (text.empty()) return;  // an empty view may hold no address to copy from
   if (!Reserve(text.size())) {
-    WriteEncoded(spool_ ? static_cast<ByteSink&>(*spool_) : sink_, text);
+    out_.Write(text);
     return;
   }
   std::memcpy(block_.get() + used_, text.data(), text.size());
@@ -186,49 +123,27 @@ void TextReportWriter::PaddedCell(std::string_view text, std::size_t length, int
 void TextReportWriter::EndLine() {
   Append(lineBreak_);
   empty_ = false;
-  if (used_ >= kBlock) Flush();
+  if (used_ >= StreamedOutput::kBlock) Flush();
 }
 
 void TextReportWriter::Placeholder(std::size_t id) {
   Flush();
-  if (!spool_) spool_ = std::make_unique<Spool>(spoolIsMemory_);
-  holes_.push_back({id, spool_->Size()});
+  out_.Hole(id);
   empty_ = false;
 }
 
 void TextReportWriter::Flush() {
   if (used_ == 0) return;
-  const std::string_view text(block_.get(), used_);
+  out_.Write(std::string_view(block_.get(), used_));
   used_ = 0;
-  if (spool_)
-    WriteEncoded(*spool_, text);
-  else
-    WriteEncoded(sink_, text);
-}
-
-void TextReportWriter::WriteEncoded(ByteSink& target, std::string_view utf8) {
-  if (encoding_ == TextEncoding::kUtf8) {
-    target.Write(utf8);
-    return;
-  }
-  encoded_.clear();
-  unrepresentable_ += Utf8ToCp1250Append(utf8, encoded_);
-  target.Write(encoded_);
 }
 
 void TextReportWriter::Finish(const std::function<void(std::size_t id)>& fill) {
   Flush();
-  if (!spool_) return;
-  // From here on everything is written to the sink itself: the text of each
-  // placeholder, then the spooled text that followed it.
-  std::unique_ptr<Spool> spool = std::move(spool_);
-  for (std::size_t i = 0; i < holes_.size(); ++i) {
-    fill(holes_[i].id);
+  out_.Finish([&](std::size_t id) {
+    fill(id);
     Flush();
-    const std::size_t end = i + 1 < holes_.size() ? holes_[i + 1].spoolOffset : spool->Size();
-    spool->CopyTo(sink_, holes_[i].spoolOffset, end);
-  }
-  holes_.clear();
+  });
 }
 
 }  // namespace pelmorant

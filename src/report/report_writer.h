@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/encoding.h"
+#include "report/streamed_output.h"
 
 namespace pelmorant {
 
@@ -170,7 +171,6 @@ class TextReportWriter : public ReportWriter {
   // in an unnamed temporary file.
   TextReportWriter(ByteSink& sink, TextEncoding encoding, std::string lineBreak,
                    bool spoolInMemory);
-  ~TextReportWriter() override;
 
   void Line(std::string_view text) override;
   void EmptyLine() override;
@@ -189,13 +189,12 @@ class TextReportWriter : public ReportWriter {
 
   void Finish(const std::function<void(std::size_t id)>& fill) override;
   // Characters that the chosen encoding cannot represent (written as "?").
-  std::size_t Unrepresentable() const { return unrepresentable_; }
+  std::size_t Unrepresentable() const { return out_.Unrepresentable(); }
 
  private:
-  class Spool;
   void EndLine();
+  // Writes the block out (through the streamed output) and empties it.
   void Flush();
-  void WriteEncoded(ByteSink& target, std::string_view utf8);
   // Room for `size` more bytes in the block, written out first when full;
   // false when `size` is more than a block holds (then the caller writes
   // the text through Append, which handles any length).
@@ -205,24 +204,15 @@ class TextReportWriter : public ReportWriter {
   // A cell of `text`, `length` characters long, without control bytes.
   void PaddedCell(std::string_view text, std::size_t length, int width);
 
-  ByteSink& sink_;
-  TextEncoding encoding_;
+  StreamedOutput out_;
   std::string lineBreak_;
-  // UTF-8 not yet written: used_ bytes of a block of kCapacity.
+  // UTF-8 not yet handed to out_: used_ bytes of a block of kCapacity. The
+  // text writer fills its own block because a cell is then one bounds check
+  // and a copy, not a string append per piece.
   static constexpr std::size_t kCapacity = std::size_t{1} << 18;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
-  std::string encoded_;  // the buffer in the output encoding
   bool empty_ = true;
-  std::size_t unrepresentable_ = 0;
-  // Once a placeholder is written, the text after it goes to the spool.
-  std::unique_ptr<Spool> spool_;
-  struct Hole {
-    std::size_t id;
-    std::size_t spoolOffset;
-  };
-  std::vector<Hole> holes_;
-  bool spoolIsMemory_;
 };
 
 }  // namespace pelmorant

@@ -16,6 +16,7 @@
 #include "report/layout.h"
 #include "report/options.h"
 #include "report/record_cursor.h"
+#include "report/survey_outline.h"
 
 namespace pelmorant {
 
@@ -133,6 +134,8 @@ struct RunContext {
   Geodesy& geo;
   SourceFlags& flags;
   PointLists& points;
+  // What was measured, for the sketch of the points.
+  SurveyOutline& outline;
   // Codes of the record being handled and of the one handled before it
   // (RecordKey of raw/record.h).
   std::uint32_t recordKey = 0;

@@ -204,6 +204,7 @@ void TotalStation::OnStationSetup() {
   out.TableEnd();
   StateMode();
 
+  ctx_.outline.AddStation(name, north, east);
   const double x = ParseNumber(north), y = ParseNumber(east);
   // Readings of a point at another station are other measurements of it.
   if (name != s_.name || x != s_.x || y != s_.y) {
@@ -268,6 +269,7 @@ void TotalStation::OnBacksight() {
     s_.oriented = true;
   }
   const bool oriented = known && distance > 0;
+  ctx_.outline.SetBacksight(name, known ? xB : kNoValue, known ? yB : kNoValue);
 
   const Columns& cols = ctx_.Cols();
   ReportWriter& out = ctx_.Out();
@@ -393,6 +395,7 @@ void TotalStation::AddMeasured(std::string_view name, std::string_view code, dou
     point.x = x;
     point.y = y;
     point.h = h;
+    ctx_.outline.AddShot(name, x, y);
     if (!set) return;
   }
   ++set->readings;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "report/report_batch.h"
 #include "report/report_fixture.h"
 #include "temp_folder.h"
 
@@ -117,6 +118,116 @@ TEST_F(ReportJobTest, LinesReadOnceAreReportedAgainWithOtherOptions) {
   ASSERT_TRUE(first.Ok() && second.Ok());
   EXPECT_NE(first.text.find("Elipsoida"), std::string::npos);
   EXPECT_EQ(second.text.find("Elipsoida"), std::string::npos);
+}
+
+// A traverse with a GNSS point: points with plane coordinates.
+constexpr std::string_view kSurvey =
+    "JB,NMPOLIGON,DT05-14-2026\r\n"
+    "DE,PN1001,N 5788210.412,E 7498150.237,EL98.412\r\n"
+    "DE,PN1002,N 5788350.118,E 7498402.905,EL99.113\r\n"
+    "LS,HI1.562,HR1.800\r\n"
+    "OC,OP1001,N 5788210.412,E 7498150.237,EL98.412\r\n"
+    "BK,OP1001,BP1002,BS0.0000,BC0.0000\r\n"
+    "BD,OP1001,FP1002,AR0.0000,ZE99.7930,SD288.723\r\n"
+    "SS,OP1001,FP1,AR7.5087,ZE99.5613,SD86.631,--BUD\r\n"
+    "GS,PN201,N 5788300.000,E 7498300.000,EL99.000\r\n";
+
+TEST_F(ReportJobTest, WritesTheFormAskedForAndNothingWhenTheRunFails) {
+  WriteBytes(folder / "job.raw", kSurvey);
+  WriteBytes(folder / "bad.raw", "JB,NMJOB1\r\nPJ,TP20x2,LA0,LN21,N 0,E 7500000\r\n");
+  struct Case {
+    ReportFormat format;
+    const char* begins;
+    const char* holds;  // the sketch
+  } const cases[] = {
+      {ReportFormat::kText, "Nazwa projektu: POLIGON", ""},
+      {ReportFormat::kHtml, "<!DOCTYPE html>", "<svg xmlns="},
+      {ReportFormat::kPdf, "%PDF-", "/Title (job.raw)"},
+  };
+  for (const Case& c : cases) {
+    ReportRequest request = Request(folder / "job.raw");
+    request.output.format = c.format;
+    const ReportOutcome outcome = RunReportJob(request, env);
+    ASSERT_TRUE(outcome.Ok()) << outcome.error.message;
+    EXPECT_TRUE(outcome.text.starts_with(c.begins)) << outcome.text.substr(0, 40);
+    EXPECT_NE(outcome.text.find(c.holds), std::string::npos);
+    EXPECT_TRUE(outcome.noSketch.empty());
+
+    WriteBytes(folder / "old.report", "previous report");
+    request = Request(folder / "bad.raw");
+    request.output.format = c.format;
+    request.output.file = folder / "old.report";
+    EXPECT_EQ(RunReportJob(request, env).error.kind, ReportErrorKind::kDamagedInput);
+    EXPECT_EQ(ReadBytes(folder / "old.report"), "previous report");
+  }
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+}
+
+TEST_F(ReportJobTest, TheSketchFileGoesWithTheReportOrTheOutcomeSaysWhyNot) {
+  WriteBytes(folder / "job.raw", kSurvey);
+  ReportRequest request = Request(folder / "job.raw");
+  const ReportOutcome plain = RunReportJob(request, env);
+  request.output.sketchFile = folder / "job.svg";
+  const ReportOutcome sketched = RunReportJob(request, env);
+  ASSERT_TRUE(sketched.Ok()) << sketched.error.message;
+  // Keeping what was measured changes nothing in the report.
+  EXPECT_EQ(sketched.text, plain.text);
+  const std::string svg = ReadBytes(folder / "job.svg");
+  EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << svg.substr(0, 60);
+  for (const char* name : {">1001</text>", ">1002</text>", ">1</text>", ">201</text>"})
+    EXPECT_NE(svg.find(name), std::string::npos) << name;
+
+  // A job without plane coordinates: the report, no sketch, and why.
+  WriteBytes(folder / "geo.raw", kJob);
+  request = Request(folder / "geo.raw");
+  request.output.sketchFile = folder / "geo.svg";
+  const ReportOutcome geographic = RunReportJob(request, env);
+  ASSERT_TRUE(geographic.Ok());
+  EXPECT_NE(geographic.noSketch.find("współrzędnych płaskich"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "geo.svg"));
+  // The HTML page says so where its sketch would be.
+  request.output.sketchFile.clear();
+  request.output.format = ReportFormat::kHtml;
+  const ReportOutcome page = RunReportJob(request, env);
+  EXPECT_NE(page.text.find("<p class=\"no-sketch\">" + geographic.noSketch + "</p>"), std::string::npos);
+  EXPECT_EQ(page.text.find("<svg"), std::string::npos);
+  request.output.format = ReportFormat::kText;
+
+  request.output.sketchFile = folder / "geo.raw";
+  EXPECT_EQ(RunReportJob(request, env).error.kind, ReportErrorKind::kCannotWriteOutput);
+  EXPECT_EQ(ReadBytes(folder / "geo.raw"), kJob);
+}
+
+TEST_F(ReportJobTest, ABatchRunsEveryJobWhateverAnotherDoes) {
+  WriteBytes(folder / "good.raw", kSurvey);
+  WriteBytes(folder / "empty.raw", "");
+  WriteBytes(folder / "bad.raw", "JB,NMJOB1\r\nPJ,TP20x2,LA0,LN21,N 0,E 7500000\r\n");
+  std::vector<ReportRequest> requests;
+  for (const char* name : {"good", "empty", "bad", "good"}) {
+    ReportRequest r = Request(folder / (std::string(name) + ".raw"));
+    r.output.file = folder / "out" / (std::string(name) + std::to_string(requests.size()) + ".html");
+    r.output.format = ReportFormat::kHtml;
+    requests.push_back(r);
+  }
+  fs::create_directories(folder / "out");
+  std::vector<std::size_t> done;
+  const std::vector<ReportOutcome> outcomes = RunReportBatch(
+      requests, env, 2, [&](const BatchProgress& p) { done.push_back(p.done); });
+  ASSERT_EQ(outcomes.size(), 4u);
+  EXPECT_TRUE(outcomes[0].Ok() && outcomes[1].Ok() && outcomes[3].Ok());
+  EXPECT_EQ(outcomes[0].pointCount, 2u);  // the shot and the GNSS point
+  EXPECT_EQ(outcomes[1].pointCount, 0u);
+  EXPECT_EQ(outcomes[2].error.line, 2);
+  EXPECT_EQ(outcomes[3].pointCount, 2u);
+  EXPECT_TRUE(fs::exists(folder / "out" / "good0.html") && fs::exists(folder / "out" / "empty1.html") &&
+              fs::exists(folder / "out" / "good3.html"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()), 3)
+      << "the failed job leaves nothing";
+  // Each job starts and ends once; the count of finished ones only grows.
+  ASSERT_EQ(done.size(), 8u);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_EQ(done.back(), 4u);
 }
 
 }  // namespace
