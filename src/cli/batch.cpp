@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "cli/program.h"
+#include "core/console.h"
 #include "core/text.h"
 #include "report/report_batch.h"
 
@@ -84,7 +84,7 @@ std::string Padded(std::string_view text, std::size_t width, bool right) {
 // "[done/total] file" on one line of the terminal, rewritten in place.
 class ProgressLine {
  public:
-  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
+  ProgressLine() : shown_(IsTerminal(2)) {}
   void Show(const BatchProgress& p) {
     if (!shown_) return;
     if (p.current) current_ = p.current->inputFile.filename().string();

@@ -4,15 +4,18 @@
 #include <system_error>
 
 #include "lang/lang.h"
+#include "core/files.h"
 #include "core/folders.h"
 #include "settings/settings_store.h"
 
 namespace pelmorant::cli {
 
 std::filesystem::path ProgramFolder(const std::string& argv0) {
-  std::error_code ec;
-  auto self = std::filesystem::canonical("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv0, ec);
+  std::filesystem::path self = RunningProgramPath();
+  if (self.empty()) {
+    std::error_code ec;
+    self = std::filesystem::absolute(PathFromUtf8(argv0), ec);
+  }
   return self.parent_path();
 }
 

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <cstdio>
 #include <iostream>
@@ -8,6 +6,7 @@
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/program.h"
+#include "core/console.h"
 #include "core/datetime.h"
 #include "core/encoding.h"
 #include "core/files.h"
@@ -91,9 +90,10 @@ int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
   if (batch && !args.sketch.empty()) return Usage("--sketch takes one input file, not --out-dir");
   if (!batch && cmd.count("--jobs") > 0) return Usage("--jobs goes with --out-dir");
   const ReportFormat format = FormatOf(args);
+  if (format == ReportFormat::kPdf && !kPdfReports) return UsageError(kNoPdfReports);
   if (format != ReportFormat::kText && cmd.count("--encoding") > 0)
     return Usage("--encoding applies to text reports; HTML and PDF are UTF-8");
-  if (format == ReportFormat::kPdf && args.output.empty() && !batch && isatty(STDOUT_FILENO))
+  if (format == ReportFormat::kPdf && args.output.empty() && !batch && IsTerminal(1))
     return Usage("a PDF report goes to a file (-o FILE) or to a pipe, not to the terminal");
 
   // The options and the template of the settings file, as the desktop

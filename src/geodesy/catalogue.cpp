@@ -43,15 +43,7 @@ std::vector<fs::path> ProjectionFileFolders(const fs::path& programFolder) {
   AddFolder(folders, TransfBelow(GetSpecialFolder(kFolderUserData)));
   AddFolder(folders, TransfBelow(GetSpecialFolder(kFolderSystemData)));
   // The remaining system data folders of the platform, after the first one.
-  if (const char* dirs = std::getenv("XDG_DATA_DIRS"); dirs != nullptr && *dirs != '\0') {
-    std::string_view rest(dirs);
-    while (!rest.empty()) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view one = rest.substr(0, colon);
-      if (!one.empty()) AddFolder(folders, TransfBelow(fs::path(one)));
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-  }
+  for (const fs::path& folder : SystemDataFolders()) AddFolder(folders, TransfBelow(folder));
   if (!programFolder.empty()) {
     folders.push_back(programFolder / "Transf");
     folders.push_back(programFolder);

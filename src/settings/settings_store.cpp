@@ -1,8 +1,5 @@
 #include "settings/settings_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,24 +105,7 @@ bool SettingsStore::HasSection(std::string_view section) {
   return has;
 }
 
-void MakeSettingsFilePrivate(const fs::path& file) {
-  const auto fail = [&file](const char* reason) {
-    throw std::runtime_error("Cannot make '" + file.string() +
-                             "' readable by its owner only: " + reason);
-  };
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    return;
-  }
-  if (errno != EEXIST) fail(std::strerror(errno));
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) fail(std::strerror(errno));
-  // A device or a pipe named as the settings file keeps its own permissions.
-  if (!S_ISREG(info.st_mode)) fail("not a regular file");
-  if ((info.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0)
-    fail(std::strerror(errno));
-}
+void MakeSettingsFilePrivate(const fs::path& file) { MakeFileOwnerOnly(file); }
 
 std::string_view ControlSection(ControlKind kind) {
   switch (kind) {
