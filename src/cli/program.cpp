@@ -54,8 +54,8 @@ std::filesystem::path SettingsFileFor(const std::string& given, const std::strin
   InitLanguage(ProgramFolder(programPath));
   if (!given.empty()) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    return ec ? std::filesystem::path(given) : absolute;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(given), ec);
+    return ec ? PathFromUtf8(given) : absolute;
   }
   return GetSettingsPath(ResolveProgramPath(programPath));
 }

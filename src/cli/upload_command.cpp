@@ -12,6 +12,7 @@
 #include "cloud/cloud_upload.h"
 #endif
 #include "core/console.h"
+#include "core/files.h"
 
 namespace pelmorant::cli {
 namespace {
@@ -86,7 +87,7 @@ int RunUpload(const UploadArgs& args, const Context& ctx) {
     return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
   }
 
-  const CloudResult result = SendRawToCloud(LoadCloudSettings(settingsFile), args.file);
+  const CloudResult result = SendRawToCloud(LoadCloudSettings(settingsFile), PathFromUtf8(args.file));
   if (!result.ok()) return Fail(result.message);
   std::cout << result.message << '\n';
   return 0;

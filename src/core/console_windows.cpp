@@ -1,10 +1,11 @@
 // The console on Windows: standard output, terminals, arguments.
 #include "core/console.h"
 
+#include <windows.h>
+// After windows.h, which they need.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,9 @@
 // The special folders and the program's path on Windows.
 #include "core/folders.h"
 
-#include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <cwchar>
 #include <string>

@@ -67,8 +67,9 @@ void RefuseOutputOverInput(const fs::path& output, const ReportRequest& request,
   if (!input.File().empty()) {
     read.push_back(input.File());
     // The side files beside the measurement file.
-    const std::string base = StripExtension(input.File().string());
-    for (const char* extension : {".crd", ".sys", ".inf", ".loc"}) read.push_back(base + extension);
+    const std::string base = StripExtension(PathToUtf8(input.File()));
+    for (const char* extension : {".crd", ".sys", ".inf", ".loc"})
+      read.push_back(PathFromUtf8(base + extension));
   }
   if (!request.attachedCoordFile.empty()) read.push_back(request.attachedCoordFile);
   if (!request.localizationFile.empty()) read.push_back(request.localizationFile);

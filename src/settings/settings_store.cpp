@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace pelmorant {
 
 fs::path GetSettingsPath(const fs::path& programPath) {
-  const std::string program = programPath.string();
-  const fs::path beside = fs::path(StripExtension(program) + ".ini");
+  const std::string program = PathToUtf8(programPath);
+  const fs::path beside = PathFromUtf8(StripExtension(program) + ".ini");
   std::error_code ec;
   if (fs::exists(beside, ec)) return beside;
 

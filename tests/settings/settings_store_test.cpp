@@ -247,6 +247,9 @@ TEST_F(SettingsStoreTest, MemoLinesKeepTheirBlanksAndStopAtTheFirstGap) {
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveOfTheOptionsLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the file-size limit";
+#else
   WriteBytes(file_, kOriginalFile);
   ReportOptions options;
   options.CheckBoxEQ = true;
@@ -255,9 +258,13 @@ TEST_F(SettingsStoreTest, AFailedSaveOfTheOptionsLeavesTheOldFile) {
     EXPECT_THROW(SaveOptions(file_, options), std::runtime_error);
   }
   EXPECT_EQ(ReadBytes(file_), kOriginalFile);
+#endif
 }
 
 TEST_F(SettingsStoreTest, APrivateSettingsFileStaysPrivateOnEveryLaterSave) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits";
+#else
   const auto mode = [](const fs::path& f) { return fs::status(f).permissions() & fs::perms::all; };
   // Missing: created empty, owner-only.
   MakeSettingsFilePrivate(file_);
@@ -279,6 +286,7 @@ TEST_F(SettingsStoreTest, APrivateSettingsFileStaysPrivateOnEveryLaterSave) {
   EXPECT_EQ(mode(file_), fs::perms::owner_read | fs::perms::owner_write);
 
   EXPECT_THROW(MakeSettingsFilePrivate(dir_ / "no/such/folder.ini"), std::runtime_error);
+#endif
 }
 
 }  // namespace
