@@ -24,10 +24,10 @@ export TZ='CET-1CEST,M3.5.0,M10.5.0/3'
 runner=()
 if [[ $exe == *.exe ]]; then
   # Windows takes its zones by name from its own rules, not from TZ: the zone
-  # of the TZ above. Its settings folders are named by Windows paths (Wine's
-  # Z: drive is this machine's root), and its console ends lines with CR LF.
-  args+=(--tz Europe/Warsaw)
-  export APPDATA="Z:${work//\//\\}\\data" LOCALAPPDATA="Z:${work//\//\\}\\config"
+  # of the TZ above. Its console ends lines with CR LF. Wine sets the
+  # profile's folders itself: the settings are an empty file of our own.
+  : >"$work/settings.ini"
+  args+=(--tz Europe/Warsaw --settings "$work/settings.ini")
   read -ra runner <<<"${PELMORANT_RUNNER:-}"
 fi
 "${runner[@]}" "$exe" report "$input" --today 2026-03-20 "${args[@]}" >"$work/report.out"

@@ -128,8 +128,10 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 int ReadOnlyFile::Open(const std::filesystem::path& path) {
-  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // Shared for deleting too: a file being read may be replaced by a rename,
+  // as on POSIX systems.
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   handle_ = Stored(h);
   if (GetFileType(h) != FILE_TYPE_DISK) return 0;
@@ -235,10 +237,19 @@ void AtomicFileWriter::Commit() {
   if (!FlushFileBuffers(h)) Fail(LastError());
   fd_ = -1;
   if (!CloseHandle(h)) Fail(LastError());
-  // One rename on the volume: readers see the old file or the new one.
-  if (!MoveFileExW(PathFromUtf8(tempName_).c_str(), finalPath_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail(LastError());
+  // One rename on the volume: readers see the old file or the new one. A
+  // file that another program holds open cannot be replaced while it does;
+  // a reader lets go soon, so that is waited out for a while.
+  const std::wstring temporary = PathFromUtf8(tempName_).native();
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(temporary.c_str(), finalPath_.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      break;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 200)
+      Fail(windows::ErrnoOf(error));
+    Sleep(10);
+  }
   committed_ = true;
 }
 
