@@ -9,6 +9,15 @@ namespace pelmorant {
 
 DescriptorOutputBuffer::~DescriptorOutputBuffer() { Drain(); }
 
+bool DescriptorOutputBuffer::Drain() {
+  const char* data = pbase();
+  const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  if (error_ != 0) return false;
+  error_ = WriteOut(data, size);
+  return error_ == 0;
+}
+
 DescriptorOutputBuffer::int_type DescriptorOutputBuffer::overflow(int_type c) {
   if (error_ != 0) return traits_type::eof();
   if (pptr() == epptr() && !Drain()) return traits_type::eof();

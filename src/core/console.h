@@ -71,6 +71,9 @@ class DescriptorOutputBuffer : public std::streambuf {
 
  private:
   bool Drain();  // writes the buffer out; false after a failure
+  // Writes `size` bytes to the descriptor (the platform's part); 0 or the
+  // error number.
+  int WriteOut(const char* data, std::size_t size);
 
   int descriptor_;
   bool lineBuffered_;

@@ -46,22 +46,17 @@ DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor)
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-bool DescriptorOutputBuffer::Drain() {
-  const char* data = pbase();
-  std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  if (error_ != 0) return false;
+int DescriptorOutputBuffer::WriteOut(const char* data, std::size_t left) {
   while (left > 0) {
     const ssize_t n = ::write(descriptor_, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
+      return errno;
     }
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace pelmorant

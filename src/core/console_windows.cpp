@@ -89,11 +89,7 @@ DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor)
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-bool DescriptorOutputBuffer::Drain() {
-  const char* data = pbase();
-  std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  if (error_ != 0) return false;
+int DescriptorOutputBuffer::WriteOut(const char* data, std::size_t left) {
   if (console_) {
     pending_.append(data, left);
     const std::size_t whole = WholeCharacters(pending_);
@@ -105,25 +101,20 @@ bool DescriptorOutputBuffer::Drain() {
       DWORD written = 0;
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wideLeft, 1 << 14));
       if (!WriteConsoleW(StandardHandle(descriptor_), text, chunk, &written, nullptr) ||
-          written == 0) {
-        error_ = windows::ErrnoOf(GetLastError());
-        return false;
-      }
+          written == 0)
+        return windows::ErrnoOf(GetLastError());
       text += written;
       wideLeft -= written;
     }
-    return true;
+    return 0;
   }
   while (left > 0) {
     const int n = _write(descriptor_, data, static_cast<unsigned>(std::min<std::size_t>(left, 1 << 30)));
-    if (n < 0) {
-      error_ = errno;
-      return false;
-    }
+    if (n < 0) return errno;
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace pelmorant

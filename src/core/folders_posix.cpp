@@ -53,18 +53,8 @@ fs::path UnderHome(const char* relative) {
 }
 
 fs::path FirstDataDir() {
-  const char* value = std::getenv("XDG_DATA_DIRS");
-  if (value != nullptr) {
-    std::string list(value);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      fs::path p(list.substr(start, end - start));
-      if (p.is_absolute()) return p;
-      start = end + 1;
-    }
-  }
+  for (const fs::path& p : SystemDataFolders())
+    if (p.is_absolute()) return p;
   return fs::path("/usr/share");
 }
 
