@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/files.h"
+#include "core/network.h"
 #include "core/text.h"
 #include "lang/lang.h"
 
