@@ -111,7 +111,7 @@ int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
   std::string zone = args.timeZone;
   if (zone.empty()) zone = settings.settings.ReadString("Report", "TimeZone", "");
   if (!zone.empty() && !UseTimeZone(zone))
-    return Fail("unknown time zone \"" + zone + "\" (an IANA name such as Europe/Warsaw)" +
+    return Fail("unknown time zone \"" + zone + "\" (" + TimeZoneNameHint() + ")" +
                 (args.timeZone.empty() ? " in the settings file, [Report] TimeZone" : ""));
 
   ReportRequest request;

@@ -36,6 +36,8 @@ DateTime NowLocal() {
   return FromUnixSeconds(unixSeconds + LocalOffsetSeconds(now.tv_sec));
 }
 
+const char* TimeZoneNameHint() { return "an IANA name such as Europe/Warsaw"; }
+
 bool UseTimeZone(std::string_view name) {
   // A zone is a file of the system's zone database, named by a relative
   // path of letters, digits and "/_+-" (never "..").

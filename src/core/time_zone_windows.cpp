@@ -156,6 +156,11 @@ DateTime NowLocal() {
   return FromUnixSeconds(unixSeconds + LocalOffsetSeconds(ticks / kTicksPerSecond - kFileTimeToUnix));
 }
 
+const char* TimeZoneNameHint() {
+  return "on Windows an IANA name of Europe's zones such as Europe/Warsaw, UTC, or the name of "
+         "a Windows zone such as \"Central European Standard Time\"";
+}
+
 bool UseTimeZone(std::string_view name) {
   // A Windows zone by its own name ("Central European Standard Time"), or
   // an IANA name of the table.

@@ -101,6 +101,16 @@ TEST(DateTime, UtcOffsetFollowsTheZone) {
   EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 3, 29) + EncodeTime(1, 1, 0)), -120);
 }
 
+TEST(DateTime, ZonesTheSystemDoesNotKnowAreRefused) {
+  for (const char* name : {"", "Mars/Olympus_Mons", "../../etc/passwd", "Europe/Warsaw/.."})
+    EXPECT_FALSE(UseTimeZone(name)) << name;
+#ifdef _WIN32
+  // Windows names zones its own way: an IANA name outside Europe is refused,
+  // not guessed.
+  EXPECT_FALSE(UseTimeZone("America/Chicago"));
+#endif
+}
+
 TEST(ParseTimeOfDay, AcceptedAndRejectedForms) {
   struct Case {
     const char* text;
