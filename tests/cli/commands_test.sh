@@ -87,6 +87,36 @@ else
   failures=$((failures + 1)); echo "FAIL coords_zone_warning: exit $rc"; cat "$out" "$work/err"
 fi
 
+# A file is read in blocks, standard input by character: the same lines
+# either way, whatever the line ends (LF, CR LF, CR), a CR LF split between
+# the first block (64 KiB and room for one line of 4096 characters, the
+# line-length limit) and the next, lines too long spanning blocks, a last
+# line without its end.
+lines=$(python3 - "$work/ends.txt" <<'PY'
+import re, sys
+rows = ["5762899.772 7500000.000", "459309,2 500000", "", "x y"]
+text = "\ufeff".encode() + "".join(rows[i % 4] + ["\n", "\r\n", "\r"][i % 3]
+                                   for i in range(5000)).encode()
+first_block = 65536 + 4096 + 1
+text += b"1" * (first_block - 1 - len(text)) + b"\r\n"
+assert text[first_block - 1:first_block + 1] == b"\r\n"
+text += b"9" * 70000 + b"\r\n1 2\r" + b"8" * 4097 + b"\r\n5762899.772 7500000.000"
+open(sys.argv[1], "wb").write(text)
+print(len(re.split(b"\r\n|\r|\n", text)))
+PY
+)
+"$exe" coords --system 2000/7 <"$work/ends.txt" >"$work/stdin.out" 2>"$work/stdin.err"
+rc_stdin=$?
+"$exe" coords --system 2000/7 "$work/ends.txt" >"$out" 2>"$work/err"
+rc=$?
+if [[ $rc -eq 1 && $rc_stdin -eq 1 ]] && cmp -s "$out" "$work/stdin.out" &&
+   diff <(sed "s|$work/ends.txt, ||" "$work/err") "$work/stdin.err" >/dev/null &&
+   [[ $(wc -l <"$out") -eq $lines ]] && grep -q 'longer than 4096 characters' "$work/err"; then
+  passed=$((passed + 1))
+else
+  failures=$((failures + 1)); echo "FAIL coords_line_ends: exit $rc/$rc_stdin"; head -3 "$work/err"
+fi
+
 # An output that cannot be written: 1, one line, whatever the command.
 out=/dev/full
 check full_coords 1 'cannot write the output: No space left' -- coords --system 2000/7 "$work/points.txt"
