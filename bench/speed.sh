@@ -26,7 +26,13 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 measure() {
   local best="" peak=0 line cpu rss
   for ((i = 0; i < runs; i++)); do
-    line=$( { /usr/bin/time -f "%U %S %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    # A run that fails measures nothing: the whole script stops.
+    if ! line=$( { /usr/bin/time -f "%U %S %M" "$@" >/dev/null 2>/dev/null; } 2>&1); then
+      echo "bench: failed: $*" >&2
+      kill $$
+      exit 1
+    fi
+    line=$(tail -1 <<<"$line")
     read -r user sys rss <<<"$line"
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
     if [[ -z $best ]] || awk -v a="$cpu" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$cpu; fi
