@@ -14,7 +14,7 @@
 #   bench/speed.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PELMORANT_EXTRA_PACKAGES=(time mawk proj-bin)
+PELMORANT_EXTRA_PACKAGES=(mawk proj-bin)
 source scripts/setup.sh
 runs=${1:-5}
 exe=$PWD/$BUILD_DIR/pelmorant
@@ -22,17 +22,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
-# best CPU seconds and the largest peak memory (KiB) of `runs` runs
+# best CPU seconds and the largest peak memory (KiB) of `runs` runs; a run
+# that fails stops the whole script
 measure() {
-  local best="" peak=0 line cpu rss
-  for ((i = 0; i < runs; i++)); do
-    line=$( { /usr/bin/time -f "%U %S %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    read -r user sys rss <<<"$line"
-    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
-    if [[ -z $best ]] || awk -v a="$cpu" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$cpu; fi
-    ((rss > peak)) && peak=$rss
-  done
-  echo "$best $peak"
+  "$BUILD_DIR/measure_run" "$runs" "$@" || { kill $$; exit 1; }
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }

@@ -12,6 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
 runs=${2:-10000000}
+# A report job reads several files; its inputs are larger.
+max_len=4096
+[[ $target == report ]] && max_len=16384
 seconds=${3:-0}
 exe=build-fuzz/fuzz_$target
 [[ $target == points ]] && exe=build-fuzz/fuzz_point_files
@@ -20,6 +23,6 @@ corpus=build-fuzz/corpus/$target
 mkdir -p "$corpus"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-exec nice -n 19 "$exe" -runs="$runs" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
+exec nice -n 19 "$exe" -runs="$runs" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" \
   "$corpus" "fuzz/$target/corpus" >>"build-fuzz/$target.log" 2>&1

@@ -145,3 +145,53 @@ for i, line in enumerate(["5762899,772 7500000,000", "459309.209\t500000.000", "
 # GUGiK-80 (the fourth system of the target) that it converted to nan.
 put("coords_line", "field_with_line_feed", b"\x00" + b"1\n\x00x 2")
 put("coords_line", "far_outside_gugik80", b"\x03+5.7e7 -7.5e+06")
+
+# --- report: sections split by "=====" lines (see report/report_fuzz.cpp):
+# control bytes, the measurement file, .crd, .sys, .inf, .loc, the attached
+# file, the template. The files are the project's own golden fixtures. ---
+GOLDEN = os.path.join(HERE, "..", "tests", "data", "golden")
+SEPARATOR = b"\n=====\n"
+STORED_OPTIONS = 39
+TEXT, HTML = 0, 3
+RAW_EXT, RW5_EXT, CSV_EXT = 0, 1, 2
+TXT_ATTACHED = 0
+OWN_TEMPLATE = 4
+
+
+def golden(name):
+    with open(os.path.join(GOLDEN, name), "rb") as f:
+        return f.read()
+
+
+def job(options=b"", form=TEXT, cp1250=False, template=0, ext=RAW_EXT, attached=TXT_ATTACHED,
+        files=()):
+    control = options.ljust(STORED_OPTIONS, b"\0")[:STORED_OPTIONS] + bytes(
+        [form, 1 if cp1250 else 0, template, ext, attached])
+    return SEPARATOR.join([control] + list(files))
+
+
+ALL_ON = b"\x01" * STORED_OPTIONS
+MIXED = b"\x01\x02\x03\x05" * 10
+for name in sorted(os.listdir(GOLDEN)):
+    stem, ext = os.path.splitext(name)
+    if ext == ".raw":
+        put("report", stem, job(files=[golden(name)]))
+    elif ext == ".csv":
+        put("report", stem, job(ext=CSV_EXT, files=[golden(name)]))
+put("report", "network_html_cp1250",
+    job(MIXED, form=HTML, cp1250=True, template=1, files=[golden("gnss_network_rtk.raw")]))
+put("report", "traverse_all_options", job(ALL_ON, template=3, files=[golden("ts_traverse.raw")]))
+put("report", "degrees_html", job(MIXED, form=HTML, ext=RW5_EXT, files=[golden("ts_degrees.raw")]))
+put("report", "localization_side_files",
+    job(files=[golden("loc_localization.raw"), golden("loc_localization.crd"),
+               golden("loc_localization.sys"), golden("loc_localization.inf"),
+               golden("loc_localization_site.loc")]))
+put("report", "control_against_catalogue",
+    job(b"\x01" * 20, template=2,
+        files=[golden("control_against_txt.raw"), b"", b"", b"", b"",
+               golden("control_against_txt.catalogue.txt")]))
+put("report", "own_template",
+    job(template=OWN_TEMPLATE,
+        files=[golden("gnss_base_changes.raw"), b"", b"", b"", b"", b"",
+               "Raport z dnia $DATAR\r\nPlik: $DATAP\r\n$RAPORT\r\n$RT1 $RT9 $RT?\r\n"
+               "Wykaz współrzędnych\r\n$WYKAZ_WSP\r\n".encode()]))

@@ -149,9 +149,14 @@ int RunReportBatchCommand(const std::vector<std::string>& inputs, const std::str
     std::cout << '\n';
   }
   // The warnings in full, under the table.
-  for (std::size_t i = 0; i < files.size(); ++i)
-    for (const std::string& notice : outcomes[i].notices)
+  // A notice that begins with the file's path has it replaced by the name.
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = files[i].string() + ": ";
+    for (std::string_view notice : outcomes[i].notices) {
+      if (notice.starts_with(path)) notice.remove_prefix(path.size());
       std::cout << files[i].filename().string() << ": " << notice << '\n';
+    }
+  }
   std::cout << files.size() - failed << " of " << files.size() << " reports written to " << outDir
             << '\n';
   std::cout.flush();

@@ -29,6 +29,7 @@ namespace pelmorant::cli {
 namespace {
 
 constexpr std::size_t kMaxLineLength = kMaxCoordsLineLength;  // longer lines are bad lines
+constexpr std::size_t kOutputBlock = 1 << 16;
 
 struct CoordsArgs {
   std::string system;
@@ -70,33 +71,115 @@ const char kFooter[] =
     "  pelmorant coords --system 2000/7 points.txt > points_BL.txt\n"
     "  pelmorant coords --detect points.txt";
 
-// Reads one line of at most kMaxLineLength characters into `line` (without
-// its end: LF, CR LF or CR). The rest of a longer line is skipped and
-// `tooLong` set. False at the end of the input when nothing was read.
-bool ReadBoundedLine(std::istream& in, std::string& line, bool& tooLong) {
-  line.clear();
-  tooLong = false;
-  std::streambuf* buf = in.rdbuf();
-  bool any = false;
-  for (;;) {
-    const int c = buf->sbumpc();
-    if (c == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit);
-      return any;
+// The lines of the input, each without its end (LF, CR LF or CR), at most
+// kMaxLineLength characters: of a longer line only the fact is kept.
+// A file is read in blocks and its lines are views into the block; standard
+// input is read character by character, so that a line typed or piped in is
+// answered at once.
+class BoundedLineReader {
+ public:
+  BoundedLineReader(std::istream& in, bool blocks) : in_(in), blocks_(blocks) {
+    if (blocks_) block_.resize(kBlock + kMaxLineLength + 1);
+  }
+
+  // The next line; false at the end of the input when nothing was left.
+  bool Next(std::string_view& line, bool& tooLong) {
+    return blocks_ ? NextFromBlock(line, tooLong) : NextByCharacter(line, tooLong);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  bool NextByCharacter(std::string_view& line, bool& tooLong) {
+    line_.clear();
+    tooLong = false;
+    std::streambuf* buf = in_.rdbuf();
+    bool any = false;
+    for (;;) {
+      const int c = buf->sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        in_.setstate(std::ios::eofbit);
+        line = line_;
+        return any;
+      }
+      any = true;
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (buf->sgetc() == '\n') buf->sbumpc();
+        break;
+      }
+      if (line_.size() < kMaxLineLength) {
+        line_.push_back(static_cast<char>(c));
+      } else {
+        tooLong = true;
+      }
     }
-    any = true;
-    if (c == '\n') return true;
-    if (c == '\r') {
-      if (buf->sgetc() == '\n') buf->sbumpc();
-      return true;
-    }
-    if (line.size() < kMaxLineLength) {
-      line.push_back(static_cast<char>(c));
-    } else {
-      tooLong = true;
+    line = line_;
+    return true;
+  }
+
+  bool NextFromBlock(std::string_view& line, bool& tooLong) {
+    tooLong = false;
+    for (;;) {
+      const char* b = block_.data();
+      std::size_t i = pos_;
+      while (i < end_ && b[i] != '\n' && b[i] != '\r') ++i;
+      if (i < end_) {
+        // A CR at the end of the block: an LF may follow in the next one.
+        if (b[i] == '\r' && i + 1 == end_ && !atEnd_) {
+          Refill();
+          continue;
+        }
+        std::size_t next = i + 1;
+        if (b[i] == '\r' && next < end_ && b[next] == '\n') ++next;
+        tooLong = skipping_ || i - pos_ > kMaxLineLength;
+        line = tooLong ? std::string_view() : std::string_view(b + pos_, i - pos_);
+        skipping_ = false;
+        pos_ = next;
+        return true;
+      }
+      if (atEnd_) {
+        if (pos_ == end_ && !skipping_) return false;
+        tooLong = skipping_ || end_ - pos_ > kMaxLineLength;
+        line = tooLong ? std::string_view() : std::string_view(b + pos_, end_ - pos_);
+        skipping_ = false;
+        pos_ = end_;
+        return true;
+      }
+      Refill();
     }
   }
-}
+
+  // Keeps the unfinished line at the start of the block (or only the fact
+  // that it is too long) and reads more after it.
+  void Refill() {
+    const std::size_t rest = end_ - pos_;
+    if (rest > kMaxLineLength) {
+      skipping_ = true;
+      pos_ = end_ = 0;
+    } else {
+      std::memmove(block_.data(), block_.data() + pos_, rest);
+      pos_ = 0;
+      end_ = rest;
+    }
+    const std::streamsize got =
+        in_.rdbuf()->sgetn(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
+    if (got <= 0) {
+      atEnd_ = true;
+      in_.setstate(std::ios::eofbit);
+    } else {
+      end_ += static_cast<std::size_t>(got);
+    }
+  }
+
+  std::istream& in_;
+  bool blocks_;
+  std::string line_;   // by character: the line
+  std::string block_;  // in blocks: the block and the positions in it
+  std::size_t pos_ = 0, end_ = 0;
+  bool atEnd_ = false;
+  bool skipping_ = false;  // the line begun before is too long
+};
 
 bool IsInteractive(bool fromStdin) {
   if (!fromStdin) return false;
@@ -162,56 +245,67 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
           ? static_cast<int>(std::lround((geodesy.Source().FalseEasting - 500000) / 1e6))
           : 0;
 
+  // Output lines wait in `pending` and go out in blocks, and before any
+  // message so that a message follows the lines before it.
+  std::string pending;
+  pending.reserve(kOutputBlock + kMaxLineLength);
+  auto flushPending = [&] {
+    std::cout.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    pending.clear();
+  };
+
   std::size_t badLines = 0;
   auto bad = [&](std::size_t lineNumber, const std::string& what) {
+    flushPending();
     Fail(where + "line " + std::to_string(lineNumber) + ": " + what);
-    std::cout << '\n';
+    pending += '\n';
     ++badLines;
   };
 
-  std::string line;
-  std::string out;
+  BoundedLineReader reader(in, !fromStdin);
+  std::string_view line;
   bool tooLong = false;
-  for (std::size_t lineNumber = 1; ReadBoundedLine(in, line, tooLong); ++lineNumber) {
+  for (std::size_t lineNumber = 1; reader.Next(line, tooLong); ++lineNumber) {
     if (!std::cout) break;  // the output failed: the end says so
-    if (lineNumber == 1 && StartsWith(line, "\xEF\xBB\xBF")) line.erase(0, 3);  // UTF-8 mark
+    if (lineNumber == 1 && StartsWith(line, "\xEF\xBB\xBF")) line.remove_prefix(3);  // UTF-8 mark
     if (tooLong) {
       bad(lineNumber, "longer than " + std::to_string(kMaxLineLength) + " characters");
       continue;
     }
     const CoordsLine point = ParseCoordsLine(line);
     if (point.kind == CoordsLineKind::kEmpty) {
-      std::cout << '\n';
-      continue;
-    }
-    if (point.kind == CoordsLineKind::kBad) {
+      pending += '\n';
+    } else if (point.kind == CoordsLineKind::kBad) {
       bad(lineNumber, point.error);
-      continue;
-    }
-
-    if (args.detect) {
-      out = catalogue->FindSystemByExtent(point.northingM, point.eastingM);
-      if (out.empty()) {
+    } else if (args.detect) {
+      const std::string name = catalogue->FindSystemByExtent(point.northingM, point.eastingM);
+      pending += name;
+      pending += '\n';
+      if (name.empty()) {
+        flushPending();
         std::cerr << "pelmorant: " << where << "line " << lineNumber
                   << ": no system of the catalogue contains this point\n";
       }
+    } else if (!AppendLatLonText(geodesy, point.northingM, point.eastingM, pending)) {
+      bad(lineNumber, "the point lies too far outside " + args.system + " to convert");
     } else {
-      out = LatLonText(geodesy, point.northingM, point.eastingM);
-      if (out.empty()) {
-        bad(lineNumber, "the point lies too far outside " + args.system + " to convert");
-        continue;
-      }
+      pending += '\n';
       if (const int zone = Pl2000ZoneOfEasting(point.eastingM);
           expectedZone != 0 && zone != 0 && zone != expectedZone) {
+        flushPending();
         std::cerr << "pelmorant: warning: " << where << "line " << lineNumber << ": the easting "
                   << FloatToFixed(point.eastingM, 3) << " belongs to zone 2000/" << zone
                   << ", not to " << args.system << "\n";
       }
     }
-    out += '\n';
-    std::cout << out;
-    if (flushEachLine) std::cout.flush();
+    if (flushEachLine) {
+      flushPending();
+      std::cout.flush();
+    } else if (pending.size() >= kOutputBlock) {
+      flushPending();
+    }
   }
+  flushPending();
   std::cout.flush();
 
   if (in.bad()) {

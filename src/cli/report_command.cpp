@@ -254,7 +254,8 @@ void AddReportCommand(CLI::App& app, Context& ctx) {
   cmd->add_option("--set", args->sets,
                   "Set a report option for this run only, e.g. --set CheckBoxDate=1 "
                   "(see 'pelmorant options' for the names); nothing is saved")
-      ->type_name("NAME=VALUE");
+      ->type_name("NAME=VALUE")
+      ->allow_extra_args(false);  // one value each time, so a FILE may follow
   cmd->add_option("--encoding", args->encoding, "Encoding of the written report")
       ->check(CLI::IsMember({"utf8", "cp1250"}))
       ->capture_default_str();

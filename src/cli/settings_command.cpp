@@ -191,6 +191,7 @@ void AddSettingsCommands(CLI::App& app, Context& ctx) {
       ->check(kNonEmptyFileName)
       ->type_name("FILE");
   opt->add_option("--set", options->sets, "Set an option, e.g. --set CheckBoxDate=1")
+      ->allow_extra_args(false)
       ->type_name("NAME=VALUE");
   opt->add_flag("--save", options->save, "Store the options (with the --set changes)");
   opt->footer(kExitStatusHelp);

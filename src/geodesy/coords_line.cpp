@@ -18,11 +18,22 @@ bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\
 bool ParseNumberField(std::string_view field, double& value) {
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   if (field.empty() || field.front() == '+') return false;
-  std::string text(field);
-  for (char& c : text)
-    if (c == ',') c = '.';
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  // A decimal comma is read as a point: in a copy, on the stack when the
+  // field is as short as numbers are.
+  char copy[64];
+  std::string longCopy;
+  const char* text = field.data();
+  if (field.find(',') != std::string_view::npos) {
+    char* target = copy;
+    if (field.size() > sizeof copy) {
+      longCopy.resize(field.size());
+      target = longCopy.data();
+    }
+    std::replace_copy(field.begin(), field.end(), target, ',', '.');
+    text = target;
+  }
+  const char* end = text + field.size();
+  const auto [ptr, ec] = std::from_chars(text, end, value, std::chars_format::general);
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
@@ -86,12 +97,20 @@ CoordsLine ParseCoordsLine(std::string_view line) {
   return result;
 }
 
-std::string LatLonText(const Geodesy& geodesy, double northingM, double eastingM) {
+bool AppendLatLonText(const Geodesy& geodesy, double northingM, double eastingM, std::string& out) {
   const LatLon g = geodesy.GridToGeodetic(northingM, eastingM);
-  if (!std::isfinite(g.latDeg) || !std::isfinite(g.lonDeg)) return {};
-  std::string text = FloatToFixed(g.latDeg, 9);
-  text += ' ';
-  text += FloatToFixed(g.lonDeg, 9);
+  if (!std::isfinite(g.latDeg) || !std::isfinite(g.lonDeg)) return false;
+  char text[2 * kFixedCapacity + 1];
+  std::size_t size = FormatFixed(g.latDeg, 9, text);
+  text[size++] = ' ';
+  size += FormatFixed(g.lonDeg, 9, text + size);
+  out.append(text, size);
+  return true;
+}
+
+std::string LatLonText(const Geodesy& geodesy, double northingM, double eastingM) {
+  std::string text;
+  AppendLatLonText(geodesy, northingM, eastingM, text);
   return text;
 }
 

@@ -43,6 +43,9 @@ CoordsLine ParseCoordsLine(std::string_view line);
 // the source system of `geodesy`. Empty when the point lies so far outside
 // the system that the conversion has no finite result.
 std::string LatLonText(const Geodesy& geodesy, double northingM, double eastingM);
+// The same text appended to `out`; false (and nothing appended) when it
+// would be empty.
+bool AppendLatLonText(const Geodesy& geodesy, double northingM, double eastingM, std::string& out);
 
 // The PL-2000 zone (5 to 8) that the leading digit of an easting names
 // (7 500 000 m lies in zone 7, on meridian 21°E); 0 when the easting does

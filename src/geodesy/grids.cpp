@@ -169,18 +169,40 @@ LatLon GridToGeodetic(const GridSystemParams& params, double northingM, double e
 
   // Inverse Krüger series (the β are negative, so the terms are added):
   //   ξ′ = ξ + Σ βk·sin(2kξ)·cosh(2kη),  η′ = η + Σ βk·cos(2kξ)·sinh(2kη)
+  // The multiples 2kξ and 2kη come from 2ξ and 2η by the addition
+  // theorems: one sine-cosine pair and one exponential instead of sixteen
+  // calls. The terms are below 0.004 rad, so what the recurrence rounds
+  // differently lies some eight orders below the last printed digit.
+  const double s1 = std::sin(2 * xi), c1 = std::cos(2 * xi);
+  const double e2 = std::exp(2 * eta);
+  const double ch1 = (e2 + 1 / e2) / 2, sh1 = std::sinh(2 * eta);
+  double sk = s1, ck = c1, shk = sh1, chk = ch1;
   double xi1 = xi;
   double eta1 = eta;
   for (int k = 1; k <= 4; ++k) {
     const double beta = ell.Beta[k - 1];
-    xi1 += beta * std::sin(2 * k * xi) * std::cosh(2 * k * eta);
-    eta1 += beta * std::cos(2 * k * xi) * std::sinh(2 * k * eta);
+    xi1 += beta * sk * chk;
+    eta1 += beta * ck * shk;
+    const double nextS = sk * c1 + ck * s1, nextC = ck * c1 - sk * s1;
+    const double nextSh = shk * ch1 + chk * sh1, nextCh = chk * ch1 + shk * sh1;
+    sk = nextS;
+    ck = nextC;
+    shk = nextSh;
+    chk = nextCh;
   }
 
   const double psi = 2 * std::atan(std::exp(eta1)) - std::numbers::pi / 2;
   const double chi = std::asin(std::cos(psi) * std::sin(xi1));  // conformal latitude
+  // sin(2kχ) by the same recurrence.
+  const double sc = std::sin(2 * chi), cc = std::cos(2 * chi);
   double phi = chi;
-  for (int k = 1; k <= 4; ++k) phi += ell.Delta[k - 1] * std::sin(2 * k * chi);
+  double sinK = sc, cosK = cc;
+  for (int k = 1; k <= 4; ++k) {
+    phi += ell.Delta[k - 1] * sinK;
+    const double nextSin = sinK * cc + cosK * sc;
+    cosK = cosK * cc - sinK * sc;
+    sinK = nextSin;
+  }
   const double dLambda = std::atan(std::tan(psi) / std::cos(xi1));
 
   return {phi * kRadToDeg, dLambda * kRadToDeg + params.CentralMeridian};

@@ -129,23 +129,22 @@ void HtmlReportWriter::BeforeContent() {
   empty_ = false;
 }
 
-void HtmlReportWriter::FlushPendingLine() {
-  if (!hasPendingLine_) return;
-  hasPendingLine_ = false;
-  html_ += "<p>";
-  AppendEscaped(html_, pendingLine_);
-  html_ += "</p>\n";
+void HtmlReportWriter::FlushPending(bool& pending, std::string_view text, std::string_view tag) {
+  if (!pending) return;
+  pending = false;
+  html_ += '<';
+  html_ += tag;
+  html_ += '>';
+  AppendEscaped(html_, text);
+  html_ += "</";
+  html_ += tag;
+  html_ += ">\n";
   Written();
 }
 
-void HtmlReportWriter::FlushPendingTitle() {
-  if (!hasPendingTitle_) return;
-  hasPendingTitle_ = false;
-  html_ += "<h2>";
-  AppendEscaped(html_, pendingTitle_);
-  html_ += "</h2>\n";
-  Written();
-}
+void HtmlReportWriter::FlushPendingLine() { FlushPending(hasPendingLine_, pendingLine_, "p"); }
+
+void HtmlReportWriter::FlushPendingTitle() { FlushPending(hasPendingTitle_, pendingTitle_, "h2"); }
 
 // Ends what is open: the waiting line and title, a list of items, a table;
 // empty lines before the next content leave a gap.

@@ -67,6 +67,8 @@ class HtmlReportWriter : public ReportWriter {
   void Written() { out_.Written(); }
   void BeforeContent();
   void CloseBlocks();
+  // Writes a waiting text as an element `tag` when `pending`, and clears it.
+  void FlushPending(bool& pending, std::string_view text, std::string_view tag);
   void FlushPendingLine();
   void FlushPendingTitle();
   void CloseTable();

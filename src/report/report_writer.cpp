@@ -36,7 +36,7 @@ TextReportWriter::TextReportWriter(ByteSink& sink, TextEncoding encoding, std::s
                                    bool spoolInMemory)
     : out_(sink, encoding, spoolInMemory),
       lineBreak_(std::move(lineBreak)),
-      block_(std::make_unique<char[]>(kCapacity)) {}
+      block_(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
 
 bool TextReportWriter::Reserve(std::size_t size) {
   if (used_ + size <= kCapacity) return true;

@@ -382,7 +382,7 @@ class SketchLayout {
  public:
   SketchLayout(const SketchModel& model, const SketchTexts& texts, const TextMeasure& measure,
                SketchCanvas& canvas, double width, double height)
-      : model_(model), texts_(texts), measure_(measure), canvas_(canvas), width_(width),
+      : model_(model), texts_(texts), measure_(measure), canvas_(canvas),
         height_(height), frame_{kSide, kTop, width - kSide, height - kBottom}, occupied_(frame_) {}
 
   void Draw() {
@@ -712,7 +712,7 @@ class SketchLayout {
   const SketchTexts& texts_;
   const TextMeasure& measure_;
   SketchCanvas& canvas_;
-  double width_, height_;
+  double height_;
   Box frame_;
   Occupancy occupied_;
   double denominator_ = 1000;

@@ -58,9 +58,7 @@ class StreamedOutput::Spool : public ByteSink {
 };
 
 StreamedOutput::StreamedOutput(ByteSink& sink, TextEncoding encoding, bool spoolInMemory)
-    : sink_(sink), encoding_(encoding), spoolIsMemory_(spoolInMemory) {
-  buffer_.reserve(kBlock + kBlock / 2);
-}
+    : sink_(sink), encoding_(encoding), spoolIsMemory_(spoolInMemory) {}
 
 StreamedOutput::~StreamedOutput() = default;
 

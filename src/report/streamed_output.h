@@ -29,7 +29,10 @@ class StreamedOutput {
 
   // The UTF-8 text not yet written; the writer appends to it, then calls
   // Written().
-  std::string& Buffer() { return buffer_; }
+  std::string& Buffer() {
+    buffer_.reserve(kBlock + kBlock / 2);
+    return buffer_;
+  }
   void Written() {
     if (buffer_.size() >= kBlock) Flush();
   }

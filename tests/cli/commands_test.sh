@@ -87,6 +87,34 @@ else
   failures=$((failures + 1)); echo "FAIL coords_zone_warning: exit $rc"; cat "$out" "$work/err"
 fi
 
+# A file is read in blocks, standard input by character: the same lines
+# either way, whatever the line ends (LF, CR LF, CR), a CR LF split between
+# the first block (64 KiB and room for one line of 4096 characters, the
+# line-length limit) and the next, lines too long spanning blocks, a last
+# line without its end.
+awk 'function run(c, n,   s) { s = ""; while (n-- > 0) s = s c; return s }
+BEGIN {
+  rows[0] = "5762899.772 7500000.000"; rows[1] = "459309,2 500000"; rows[2] = ""; rows[3] = "x y"
+  ends[0] = "\n"; ends[1] = "\r\n"; ends[2] = "\r"
+  printf "\357\273\277"; size = 3
+  for (i = 0; i < 5000; i++) { line = rows[i % 4] ends[i % 3]; printf "%s", line; size += length(line) }
+  firstBlock = 65536 + 4096 + 1
+  for (; size + 30 < firstBlock; size += 24) printf "5762899.772 7500000.000\n"
+  printf "%s\r\n", run("1", firstBlock - 1 - size)
+  printf "%s\r\n1 2\r%s\r\n5762899.772 7500000.000", run("9", 70000), run("8", 4097)
+}' >"$work/ends.txt"
+"$exe" coords --system 2000/7 <"$work/ends.txt" >"$work/stdin.out" 2>"$work/stdin.err"
+rc_stdin=$?
+"$exe" coords --system 2000/7 "$work/ends.txt" >"$out" 2>"$work/err"
+rc=$?
+if [[ $rc -eq 1 && $rc_stdin -eq 1 ]] && cmp -s "$out" "$work/stdin.out" &&
+   diff <(sed "s|$work/ends.txt, ||" "$work/err") "$work/stdin.err" >/dev/null &&
+   [[ $(wc -l <"$out") -gt 5000 ]] && [[ $(grep -c 'longer than 4096 characters' "$work/err") -eq 2 ]]; then
+  passed=$((passed + 1))
+else
+  failures=$((failures + 1)); echo "FAIL coords_line_ends: exit $rc/$rc_stdin"; head -3 "$work/err"
+fi
+
 # An output that cannot be written: 1, one line, whatever the command.
 out=/dev/full
 check full_coords 1 'cannot write the output: No space left' -- coords --system 2000/7 "$work/points.txt"

@@ -61,6 +61,9 @@ check settings_file 0 "" -- report "$work/es.raw" --settings "$work/settings.ini
 [[ $(cat "$work/out") == $'Szablon 2\n\nNazwa projektu: JOB1' ]] || { echo "FAIL settings_file output"; cat "$work/out"; failures=$((failures + 1)); }
 check settings_template_and_set 0 "" -- report "$work/es.raw" --settings "$work/settings.ini" --template 3 --set CheckBoxES=1
 [[ $(cat "$work/out") == $'Szablon 3\n\nNazwa projektu: JOB1\n\nElipsoida: GRS80' ]] || { echo "FAIL --template/--set output"; cat "$work/out"; failures=$((failures + 1)); }
+# Each --set takes one value: the file may come after it.
+check set_before_file 0 "" -- report --settings "$work/settings.ini" --template 3 --set CheckBoxES=1 "$work/es.raw"
+[[ $(cat "$work/out") == $'Szablon 3\n\nNazwa projektu: JOB1\n\nElipsoida: GRS80' ]] || { echo "FAIL --set before the file"; cat "$work/out"; failures=$((failures + 1)); }
 cmp -s "$work/settings.ini" "$work/settings.before" || { echo "FAIL the report wrote the settings file"; failures=$((failures + 1)); }
 check missing_settings nonzero "no such settings file" -- report "$work/es.raw" --settings "$work/none.ini"
 

@@ -70,6 +70,7 @@ for f in good.html empty.html; do [[ -s $out/$f ]] || fail "batch wrote no $f"; 
 grep -Eq '^file +points +warnings +error$' "$work/out" || fail "table header"
 grep -Eq '^good\.raw +2 +0$' "$work/out" || fail "table row of the good file"
 grep -Eq '^empty\.RW5 +0 +1$' "$work/out" || fail "table row of the empty file"
+grep -q '^empty\.RW5: the file holds no RAW record' "$work/out" || fail "the empty file's warning, named once"
 grep -Eq '^damaged\.raw +- +0  line 3: projection type' "$work/out" || fail "table row of the damaged file"
 if grep -q $'\r' "$work/err"; then fail "progress line without a terminal"; fi
 
