@@ -47,7 +47,7 @@ bool ApplyOptionSettings(const std::vector<std::string>& settings, ReportOptions
 
 std::vector<std::filesystem::path> LanguageFilesRead(const std::string& programPath) {
   const std::filesystem::path folder = ProgramFolder(programPath);
-  return {folder / "Languages.ini", folder / (LanguageName() + ".lng")};
+  return {folder / "Languages.ini", folder / PathFromUtf8(LanguageName() + ".lng")};
 }
 
 std::filesystem::path SettingsFileFor(const std::string& given, const std::string& programPath) {

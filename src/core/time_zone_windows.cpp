@@ -97,12 +97,12 @@ int LocalOffsetSeconds(std::int64_t seconds) {
   return static_cast<int>((localTicks - ticks) / kTicksPerSecond);
 }
 
-std::int64_t UnixSecondsNow() {
+// Now, in 100 ns steps since 1601-01-01 UTC.
+std::int64_t TicksNow() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::int64_t ticks = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
-  return ticks / kTicksPerSecond - kFileTimeToUnix;
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
+                                   now.dwLowDateTime);
 }
 
 // The zone of the registry key `name`, with the names and rules of its
@@ -138,7 +138,9 @@ bool ReadZone(const std::wstring& name, DYNAMIC_TIME_ZONE_INFORMATION& zone) {
 
 }  // namespace
 
-int UtcOffsetMinutes() { return -LocalOffsetSeconds(UnixSecondsNow()) / 60; }
+int UtcOffsetMinutes() {
+  return -LocalOffsetSeconds(TicksNow() / kTicksPerSecond - kFileTimeToUnix) / 60;
+}
 
 int UtcOffsetMinutesAt(DateTime utc) {
   const double seconds = ToUnixSeconds(utc);
@@ -147,10 +149,7 @@ int UtcOffsetMinutesAt(DateTime utc) {
 }
 
 DateTime NowLocal() {
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  const std::int64_t ticks = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+  const std::int64_t ticks = TicksNow();
   const double unixSeconds =
       static_cast<double>(ticks) / kTicksPerSecond - static_cast<double>(kFileTimeToUnix);
   return FromUnixSeconds(unixSeconds + LocalOffsetSeconds(ticks / kTicksPerSecond - kFileTimeToUnix));

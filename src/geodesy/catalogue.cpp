@@ -59,7 +59,7 @@ bool ProjectionCatalogue::LocateProjectionFile() {
   if (!folder_.empty()) return true;
   for (const fs::path& folder : searchFolders_) {
     std::error_code ec;
-    if (fs::is_regular_file(folder / kProjectionFileName, ec)) {
+    if (fs::is_regular_file(folder / PathFromUtf8(kProjectionFileName), ec)) {
       folder_ = folder;
       return true;
     }
@@ -74,7 +74,7 @@ bool ProjectionCatalogue::LocateProjectionFile() {
 
 std::string ProjectionCatalogue::FindSystemByExtent(double northingM, double eastingM) {
   if (!LocateProjectionFile()) return {};
-  for (const std::string& line : ReadTextLines(folder_ / kProjectionFileName)) {
+  for (const std::string& line : ReadTextLines(folder_ / PathFromUtf8(kProjectionFileName))) {
     const StringList fields = CatalogueFields(line);
     const std::string name = FieldOf(fields, 1);
     if (name.empty() || name.front() == '#') continue;
@@ -91,7 +91,7 @@ std::string ProjectionCatalogue::FindSystemByExtent(double northingM, double eas
 std::string ProjectionCatalogue::GetEpsgCode(std::string_view name) {
   if (name == "Google Projection") return "900913";
   if (!LocateProjectionFile()) return {};
-  for (const std::string& line : ReadTextLines(folder_ / kProjectionFileName)) {
+  for (const std::string& line : ReadTextLines(folder_ / PathFromUtf8(kProjectionFileName))) {
     const StringList fields = CatalogueFields(line);
     if (!fields.empty() && fields[0] == name) return FieldOf(fields, 6);
   }

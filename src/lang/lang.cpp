@@ -70,7 +70,7 @@ std::string InitLanguage(const std::filesystem::path& dataDir) {
   try {
     const TIniFile32 selection(dataDir / "Languages.ini", IniRules::kStrict, IniSave::kOnSave);
     name = selection.ReadString("Language", "Name", kDefaultLanguage);
-    const std::filesystem::path candidate = dataDir / (name + ".lng");
+    const std::filesystem::path candidate = dataDir / PathFromUtf8(name + ".lng");
     std::error_code ec;
     if (std::filesystem::is_regular_file(candidate, ec)) file = candidate;
   } catch (...) {

@@ -310,7 +310,7 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
                      (missing == 1 ? " character has" : " characters have") +
                      " no form in Windows-1250 and " + (missing == 1 ? "was" : "were") +
                      " written as '?'");
-  outcome.localizationFile = report.LocFileName;
+  outcome.localizationFile = PathFromUtf8(report.LocFileName);
   outcome.pointCount = summary.pointCount;
 }
 

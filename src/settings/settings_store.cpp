@@ -21,7 +21,7 @@ fs::path GetSettingsPath(const fs::path& programPath) {
   std::error_code ec;
   if (fs::exists(beside, ec)) return beside;
 
-  const std::string fileName = ExtractNameOnly(program) + ".ini";
+  const fs::path fileName = PathFromUtf8(ExtractNameOnly(program) + ".ini");
   const fs::path programFolder = programPath.parent_path();
   const fs::path config = GetSpecialFolder(kFolderUserConfig);
   if (!config.empty()) {
@@ -33,7 +33,7 @@ fs::path GetSettingsPath(const fs::path& programPath) {
 }
 
 fs::path SharedProgramPath(const fs::path& runningProgram) {
-  fs::path program = runningProgram.parent_path() / std::string(kSettingsProgramName);
+  fs::path program = runningProgram.parent_path() / PathFromUtf8(kSettingsProgramName);
   program += runningProgram.extension();  // "pelmorant.exe" beside "pelmorant-gui.exe"
   return program;
 }

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "core/datetime.h"
+#include "core/text_lines.h"
 #include "scoped_env.h"
 
 namespace pelmorant {
@@ -245,6 +246,26 @@ TEST_F(FilesTest, ReplacesTheFileBehindASymlink) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
   EXPECT_EQ(Slurp(dir_ / "real.txt"), "new");
 #endif
+}
+
+// A name with Polish letters, replaced whole, read back by every reader; the
+// bytes are written as they are (no CR added before a LF on any system).
+TEST_F(FilesTest, AFileNamedInPolishIsReplacedAndReadBack) {
+  const fs::path target = dir_ / PathFromUtf8("raport żółw.txt");
+  WriteFileReplacing(target, "old\r\n");
+  WriteFileReplacing(target, "nowy\r\nżółw\n");
+  EXPECT_EQ(Slurp(target), "nowy\r\nżółw\n");
+  EXPECT_EQ(EntryCount(), 1u) << "a temporary file was left behind";
+  EXPECT_EQ(PathToUtf8(target.filename()), "raport żółw.txt");
+  EXPECT_EQ(ReadTextLines(target), (StringList{"nowy", "żółw"}));
+  for (const auto access : {TextLines::Access::kCopy, TextLines::Access::kMap}) {
+    const TextLines lines = TextLines::ReadFile(target, access);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "żółw");
+  }
+  EXPECT_TRUE(SameFile(target, dir_ / u8"raport żółw.txt"));
+  FileDates dates;
+  EXPECT_TRUE(GetFileDates(target, dates));
 }
 
 TEST_F(FilesTest, FailureLeavesNothingBehind) {
