@@ -9,6 +9,7 @@
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/numbers.h"
 #include "geodesy/ellipsoids.h"
@@ -411,6 +412,8 @@ class SketchLayout {
   static constexpr double kSide = 14, kTop = 4, kBottom = 30;
   // Room kept free inside the frame around the points, for their labels.
   static constexpr double kPad = 26;
+  // More ticks than a frame can hold (they stand at least 90 pt apart).
+  static constexpr double kMostTicks = 100;
 
   PagePoint At(double x, double y) const {
     return {centre_.x + (y - groundY_) * scale_, centre_.y - (x - groundX_) * scale_};
@@ -454,21 +457,31 @@ class SketchLayout {
                  TextAnchor::kMiddle);
     canvas_.Text({frame_.x1 + 7, frame_.y1 + 8}, "y", kCaptionSize + 1, SketchStyle::kNorth,
                  TextAnchor::kMiddle);
-    for (double y = std::ceil(left / step) * step; y <= right; y += step) {
+    // The ticks by their number, so that no rounding can keep a loop going.
+    const auto ticks = [step](double from, double to) {
+      const double first = std::ceil(from / step), last = std::floor(to / step);
+      const double count = last - first + 1;
+      return std::pair{first, count >= 1 && count <= kMostTicks ? static_cast<int>(count) : 0};
+    };
+    const auto [firstY, countY] = ticks(left, right);
+    const auto [firstX, countX] = ticks(bottom, top);
+    for (int i = 0; i < countY; ++i) {
+      const double y = (firstY + i) * step;
       const double px = At(0, y).x;
       canvas_.Line({px, frame_.y0}, {px, frame_.y0 + kTick}, SketchStyle::kTick);
       canvas_.Line({px, frame_.y1}, {px, frame_.y1 - kTick}, SketchStyle::kTick);
       canvas_.Text({px, frame_.y1 + 8}, NumberText(y, decimals), kCaptionSize, SketchStyle::kCaption,
                    TextAnchor::kMiddle);
     }
-    for (double x = std::ceil(bottom / step) * step; x <= top; x += step) {
+    for (int j = 0; j < countX; ++j) {
+      const double x = (firstX + j) * step;
       const double py = At(x, 0).y;
       canvas_.Line({frame_.x0, py}, {frame_.x0 + kTick, py}, SketchStyle::kTick);
       canvas_.Line({frame_.x1, py}, {frame_.x1 - kTick, py}, SketchStyle::kTick);
       canvas_.Text({frame_.x0 - 3, py}, NumberText(x, decimals), kCaptionSize, SketchStyle::kCaption,
                    TextAnchor::kMiddle, 90);
-      for (double y = std::ceil(left / step) * step; y <= right; y += step) {
-        const PagePoint p = At(x, y);
+      for (int i = 0; i < countY; ++i) {
+        const PagePoint p = At(x, (firstY + i) * step);
         if (p.x - frame_.x0 < kClear || frame_.x1 - p.x < kClear || p.y - frame_.y0 < kClear ||
             frame_.y1 - p.y < kClear)
           continue;

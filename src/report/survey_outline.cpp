@@ -5,12 +5,16 @@
 namespace pelmorant {
 namespace {
 
+// Plane coordinates that a survey can have: finite and within its range.
+bool IsPlanePosition(double x, double y) { return InSurveyRange(x) && InSurveyRange(y); }
+
 // Plane coordinates from the N and E texts of a record: none when either is
-// missing, or when both are 0 (what a job without a projection stores).
+// missing or beyond any survey's range, or when both are 0 (what a job
+// without a projection stores).
 void PlaneFrom(std::string_view xText, std::string_view yText, OutlinePoint& point) {
   if (xText.empty() || yText.empty()) return;
   const double x = ParseNumber(xText), y = ParseNumber(yText);
-  if (x == 0 && y == 0) return;
+  if ((x == 0 && y == 0) || !IsPlanePosition(x, y)) return;
   point.x = x;
   point.y = y;
 }
@@ -48,12 +52,13 @@ void SurveyOutline::RecordBacksight(std::string_view name, double x, double y) {
   if (stations.empty()) return;
   OutlinePoint& backsight = stations.back().backsight;
   backsight.name.assign(name);
+  if (!IsPlanePosition(x, y)) return;
   backsight.x = x;
   backsight.y = y;
 }
 
 void SurveyOutline::RecordShot(std::string_view name, double x, double y) {
-  if (stations.empty()) return;
+  if (stations.empty() || !IsPlanePosition(x, y)) return;
   stations.back().shots.push_back({std::string(name), x, y});
 }
 

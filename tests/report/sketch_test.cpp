@@ -80,6 +80,20 @@ TEST(SurveyOutline, TheRunHandsOutWhatWasMeasured) {
   EXPECT_TRUE(unrecorded.gnss.empty() && unrecorded.stations.empty() && unrecorded.bases.empty());
 }
 
+// Coordinates beyond any survey's range (a damaged record) are no plane
+// coordinates: the sketch would otherwise be drawn around them.
+TEST(SurveyOutline, CoordinatesBeyondAnySurveyAreNoPlaneCoordinates) {
+  const SurveyOutline outline = Measured({
+      "GS,PN1,N 6426986240000000000,E 6426986.24,EL72.1",
+      "OC,OP3,N 5788210.412,E 1000000000000,EL98.412",
+  });
+  ASSERT_EQ(outline.gnss.size(), 1u);
+  EXPECT_FALSE(outline.gnss[0].HasPlane());
+  ASSERT_EQ(outline.stations.size(), 1u);
+  EXPECT_FALSE(outline.stations[0].HasPlane());
+  EXPECT_FALSE(outline.HasPlaneCoordinates());
+}
+
 TEST(SketchModel, KindsLinesAndPointsWithoutPlaneCoordinates) {
   SurveyOutline outline(true);
   outline.AddGnssPoint("7", "100.0", "200.0", "", "");
@@ -306,6 +320,19 @@ TEST_F(SketchDrawing, TheFrameCarriesPlaneCoordinatesNorthUpAndTheScale) {
   // The north arrow's letter.
   EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(),
                           [](const auto& t) { return t.style == SketchStyle::kNorth && t.text == "N"; }));
+}
+
+// Points so far out that a step of the grid is lost in their rounding: the
+// ticks are counted, not stepped through, so the drawing ends.
+TEST_F(SketchDrawing, FarOutCoordinatesEndTheGrid) {
+  SketchModel model;
+  model.marks.push_back({SketchModel::MarkKind::kGnss, 6.4e18, 6.4e18, "A"});
+  model.marks.push_back({SketchModel::MarkKind::kGnss, 6.4e18 + 3000, 6.4e18 + 3000, "B"});
+  Draw(model);
+  std::size_t captions = 0;
+  for (const auto& t : canvas.texts) captions += t.style == SketchStyle::kCaption;
+  EXPECT_LT(captions, 50u);
+  EXPECT_FALSE(Labels().empty());
 }
 
 TEST_F(SketchDrawing, AFarBaseIsAnArrowOnTheFrameTowardsIt) {
