@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: the Release build, then
-# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (the asan preset, in build-asan/). SANITIZERS=0 leaves the second out.
+# Sets everything up and runs the whole test suite: the Release build; the
+# Windows program and its tests, cross-built with MinGW-w64 and run under
+# Wine (build-win/); then the suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the asan preset, in build-asan/).
+# WINDOWS=0 leaves the Windows part out, SANITIZERS=0 the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 # The tools that render the reports are installed above: their tests run.
 export PELMORANT_REQUIRE_TOOLS=1
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+
+if [[ ${WINDOWS:-1} != 0 ]]; then
+  source scripts/windows.sh
+fi
 
 if [[ ${SANITIZERS:-1} != 0 ]]; then
   ASAN_DIR=build-asan

@@ -37,25 +37,30 @@ step() {
   fi
 }
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    SUDO=()
-  elif command -v sudo >/dev/null 2>&1; then
-    SUDO=(sudo)
-  else
-    echo "error: these Debian packages are missing: ${missing[*]}" >&2
-    echo "       run this script as root, or install them with: apt-get install ${missing[*]}" >&2
-    exit 1
+# install_missing PACKAGE...: installs those of the Debian packages that are
+# missing, with apt-get as root or through sudo.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "error: these Debian packages are missing: ${missing[*]}" >&2
+      echo "       run this script as root, or install them with: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
   fi
   export DEBIAN_FRONTEND=noninteractive
   step "Installing packages: ${missing[*]}" \
     bash -c '"$@" apt-get update -qq && "$@" apt-get install -y -qq --no-install-recommends '"${missing[*]}" \
-    _ "${SUDO[@]}"
-fi
+    _ ${sudo[@]+"${sudo[@]}"}
+}
+install_missing "${PACKAGES[@]}"
 
 if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
   launcher=()

@@ -2,8 +2,6 @@
 // helpers for the fixtures the tests write into it.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,14 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/files.h"
+
 namespace pelmorant::test {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmorant-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeTempFolder("pelmorant-test-");
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
   }
   ~TempFolder() {
     std::error_code ec;
@@ -28,7 +27,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  // `name` is UTF-8 text.
+  std::filesystem::path operator/(std::string_view name) const { return path_ / PathFromUtf8(name); }
 
  private:
   std::filesystem::path path_;

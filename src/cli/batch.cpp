@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <system_error>
 
 #include "cli/program.h"
+#include "core/console.h"
+#include "core/files.h"
 #include "core/text.h"
 #include "report/report_batch.h"
 
@@ -27,7 +28,8 @@ bool IsMeasurementFile(const fs::path& file) {
 // order. A name that is no file stays, for its job to say so.
 std::vector<fs::path> ExpandInputs(const std::vector<std::string>& inputs) {
   std::vector<fs::path> files;
-  for (const std::string& input : inputs) {
+  for (const std::string& text : inputs) {
+    const fs::path input = PathFromUtf8(text);
     std::error_code ec;
     if (!fs::is_directory(input, ec)) {
       files.emplace_back(input);
@@ -60,7 +62,7 @@ std::vector<fs::path> OutputNames(const std::vector<fs::path>& files, const fs::
   std::vector<fs::path> outputs;
   for (const fs::path& f : files) {
     const fs::path name = stems[f.stem()] > 1 ? f.filename() : f.stem();
-    outputs.push_back(folder / (name.string() + ExtensionOf(format)));
+    outputs.push_back(folder / PathFromUtf8(PathToUtf8(name) + ExtensionOf(format)));
   }
   return outputs;
 }
@@ -84,7 +86,7 @@ std::string Padded(std::string_view text, std::size_t width, bool right) {
 // "[done/total] file" on one line of the terminal, rewritten in place.
 class ProgressLine {
  public:
-  ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
+  ProgressLine() : shown_(IsTerminal(2)) {}
   void Show(const BatchProgress& p) {
     if (!shown_) return;
     if (p.current) current_ = p.current->inputFile.filename().string();
@@ -113,11 +115,12 @@ int RunReportBatchCommand(const std::vector<std::string>& inputs, const std::str
   const std::vector<fs::path> files = ExpandInputs(inputs);
   if (files.empty()) return Fail("no .raw, .rw5 or .csv files in " + inputs.front());
   std::error_code ec;
-  fs::create_directories(outDir, ec);
-  if (ec || !fs::is_directory(outDir))
+  const fs::path outFolder = PathFromUtf8(outDir);
+  fs::create_directories(outFolder, ec);
+  if (ec || !fs::is_directory(outFolder))
     return Fail("Cannot make the folder '" + outDir + "': " + ec.message());
 
-  const std::vector<fs::path> outputs = OutputNames(files, outDir, prototype.output.format);
+  const std::vector<fs::path> outputs = OutputNames(files, outFolder, prototype.output.format);
   std::vector<ReportRequest> requests(files.size(), prototype);
   for (std::size_t i = 0; i < files.size(); ++i) {
     requests[i].inputFile = files[i];

@@ -13,14 +13,11 @@
 #include <string>
 #include <string_view>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "cli/commands.h"
 #include "cli/program.h"
+#include "core/console.h"
+#include "core/files.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "geodesy/catalogue.h"
@@ -186,11 +183,7 @@ class BoundedLineReader {
 
 bool IsInteractive(bool fromStdin) {
   if (!fromStdin) return false;
-#ifdef _WIN32
-  return _isatty(0) != 0;
-#else
-  return isatty(0) != 0;
-#endif
+  return IsTerminal(0);
 }
 
 // A UTM name must give a whole zone number from 1 to 60; the grid routine
@@ -232,10 +225,10 @@ int RunCoords(const CoordsArgs& args, const Context& ctx) {
   std::ifstream file;
   if (!fromStdin) {
     // A folder opens like a file here and fails only at the first read.
-    if (std::error_code ec; std::filesystem::is_directory(args.file, ec))
+    if (std::error_code ec; std::filesystem::is_directory(PathFromUtf8(args.file), ec))
       return Fail("cannot read the points file \"" + args.file + "\": it is a folder");
     errno = 0;
-    file.open(args.file, std::ios::binary);
+    file.open(PathFromUtf8(args.file), std::ios::binary);
     if (!file) {
       const int error = errno;
       return Fail("cannot read the points file \"" + args.file + "\"" +

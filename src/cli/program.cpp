@@ -4,15 +4,18 @@
 #include <system_error>
 
 #include "lang/lang.h"
+#include "core/files.h"
 #include "core/folders.h"
 #include "settings/settings_store.h"
 
 namespace pelmorant::cli {
 
 std::filesystem::path ProgramFolder(const std::string& argv0) {
-  std::error_code ec;
-  auto self = std::filesystem::canonical("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv0, ec);
+  std::filesystem::path self = RunningProgramPath();
+  if (self.empty()) {
+    std::error_code ec;
+    self = std::filesystem::absolute(PathFromUtf8(argv0), ec);
+  }
   return self.parent_path();
 }
 
@@ -44,15 +47,15 @@ bool ApplyOptionSettings(const std::vector<std::string>& settings, ReportOptions
 
 std::vector<std::filesystem::path> LanguageFilesRead(const std::string& programPath) {
   const std::filesystem::path folder = ProgramFolder(programPath);
-  return {folder / "Languages.ini", folder / (LanguageName() + ".lng")};
+  return {folder / "Languages.ini", folder / PathFromUtf8(LanguageName() + ".lng")};
 }
 
 std::filesystem::path SettingsFileFor(const std::string& given, const std::string& programPath) {
   InitLanguage(ProgramFolder(programPath));
   if (!given.empty()) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    return ec ? std::filesystem::path(given) : absolute;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(given), ec);
+    return ec ? PathFromUtf8(given) : absolute;
   }
   return GetSettingsPath(ResolveProgramPath(programPath));
 }

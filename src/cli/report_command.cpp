@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <cstdio>
 #include <iostream>
@@ -8,6 +6,7 @@
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/program.h"
+#include "core/console.h"
 #include "core/datetime.h"
 #include "core/encoding.h"
 #include "core/files.h"
@@ -71,7 +70,7 @@ ReportFormat FormatOf(const ReportArgs& args) {
   if (args.format == "html") return ReportFormat::kHtml;
   if (args.format == "pdf") return ReportFormat::kPdf;
   if (args.format == "txt") return ReportFormat::kText;
-  const std::string extension = ToLowerAscii(std::filesystem::path(args.output).extension().string());
+  const std::string extension = ToLowerAscii(PathToUtf8(PathFromUtf8(args.output).extension()));
   if (extension == ".html" || extension == ".htm") return ReportFormat::kHtml;
   if (extension == ".pdf") return ReportFormat::kPdf;
   return ReportFormat::kText;
@@ -85,15 +84,16 @@ int Usage(const std::string& message) {
 int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
   const bool batch = !args.outDir.empty();
   if (!batch && args.files.size() > 1) return Usage("several files are reported with --out-dir DIR");
-  if (!batch && std::filesystem::is_directory(args.files[0]))
+  if (!batch && std::filesystem::is_directory(PathFromUtf8(args.files[0])))
     return Usage("a folder is reported with --out-dir DIR");
   if (batch && !args.output.empty()) return Usage("-o names one report; with --out-dir the names are made");
   if (batch && !args.sketch.empty()) return Usage("--sketch takes one input file, not --out-dir");
   if (!batch && cmd.count("--jobs") > 0) return Usage("--jobs goes with --out-dir");
   const ReportFormat format = FormatOf(args);
+  if (format == ReportFormat::kPdf && !kPdfReports) return UsageError(kNoPdfReports);
   if (format != ReportFormat::kText && cmd.count("--encoding") > 0)
     return Usage("--encoding applies to text reports; HTML and PDF are UTF-8");
-  if (format == ReportFormat::kPdf && args.output.empty() && !batch && isatty(STDOUT_FILENO))
+  if (format == ReportFormat::kPdf && args.output.empty() && !batch && IsTerminal(1))
     return Usage("a PDF report goes to a file (-o FILE) or to a pipe, not to the terminal");
 
   // The options and the template of the settings file, as the desktop
@@ -111,11 +111,11 @@ int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
   std::string zone = args.timeZone;
   if (zone.empty()) zone = settings.settings.ReadString("Report", "TimeZone", "");
   if (!zone.empty() && !UseTimeZone(zone))
-    return Fail("unknown time zone \"" + zone + "\" (an IANA name such as Europe/Warsaw)" +
+    return Fail("unknown time zone \"" + zone + "\" (" + TimeZoneNameHint() + ")" +
                 (args.timeZone.empty() ? " in the settings file, [Report] TimeZone" : ""));
 
   ReportRequest request;
-  request.inputFile = args.files[0];
+  request.inputFile = PathFromUtf8(args.files[0]);
   request.options = settings.options;
   // The stored template's number chooses nothing in a run of its own; the
   // template of this run is --template.
@@ -131,15 +131,15 @@ int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
     request.templateLines = LoadTemplate(settings.settings, args.templateNumber);
   if (!args.templateFile.empty()) {
     try {
-      request.templateLines = ReadTextLines(args.templateFile);
+      request.templateLines = ReadTextLines(PathFromUtf8(args.templateFile));
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
-    request.readFiles.push_back(args.templateFile);
+    request.readFiles.push_back(PathFromUtf8(args.templateFile));
   }
   if (std::filesystem::exists(settingsFile)) request.readFiles.push_back(settingsFile);
-  request.attachedCoordFile = args.attach;
-  request.output.file = args.output;
+  request.attachedCoordFile = PathFromUtf8(args.attach);
+  request.output.file = PathFromUtf8(args.output);
   request.output.toStandardOutput = args.output.empty();
   request.output.encoding =
       args.encoding == "cp1250" ? TextEncoding::kCp1250 : TextEncoding::kUtf8;
@@ -147,14 +147,14 @@ int RunReport(const ReportArgs& args, const Context& ctx, const CLI::App& cmd) {
   // field software's own reports.
   request.output.lineBreak = args.output.empty() ? "\n" : "\r\n";
   request.output.format = format;
-  request.output.sketchFile = args.sketch;
+  request.output.sketchFile = PathFromUtf8(args.sketch);
 
   const auto programFolder = ProgramFolder(ctx.programPath);
   std::string locFile;
   if (!args.locFile.empty()) {
-    if (!std::filesystem::is_regular_file(args.locFile))
+    if (!std::filesystem::is_regular_file(PathFromUtf8(args.locFile)))
       return Fail("Cannot read '" + args.locFile + "': no such localization file");
-    locFile = std::filesystem::absolute(args.locFile).string();
+    locFile = PathToUtf8(std::filesystem::absolute(PathFromUtf8(args.locFile)));
   }
   std::unique_ptr<SystemEnvironment> env;
   if (!args.today.empty()) {

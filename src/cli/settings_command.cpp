@@ -130,12 +130,12 @@ int RunTemplates(const TemplatesArgs& args, const Context& ctx) {
   if (!args.save.empty()) {
     int number = 0;
     if (!ParseTemplateNumber(args.save[0], number)) return kExitUsage;
-    if (!WritesNoFileRead(file, {args.save[1]}, "the template file") ||
+    if (!WritesNoFileRead(file, {PathFromUtf8(args.save[1])}, "the template file") ||
         !WritesNoFileRead(file, LanguageFilesRead(ctx.programPath), "the language file"))
       return kExitFailed;
     StringList lines;
     try {
-      lines = ReadTextLines(args.save[1]);
+      lines = ReadTextLines(PathFromUtf8(args.save[1]));
     } catch (const std::exception& e) {
       return Fail(e.what());
     }

@@ -1,8 +1,5 @@
 // pelmorant upload: sends a RAW file to the cloud service of the settings
 // file, and stores the service's address and the account key there.
-#include <termios.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,8 +7,12 @@
 
 #include "cli/commands.h"
 #include "cli/program.h"
+#if PELMORANT_CLOUD
 #include "cloud/cloud_settings.h"
 #include "cloud/cloud_upload.h"
+#endif
+#include "core/console.h"
+#include "core/files.h"
 
 namespace pelmorant::cli {
 namespace {
@@ -28,32 +29,23 @@ struct UploadArgs {
   bool setKey = false;
 };
 
-// Turns off the echo of a terminal on standard input while it lives.
+#if PELMORANT_CLOUD
+
+// The Enter that was not echoed.
 class NoEcho {
  public:
-  NoEcho() {
-    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-    termios quiet = saved_;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-  }
   ~NoEcho() {
-    if (!active_) return;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-    std::cerr << '\n';  // the Enter that was not echoed
+    if (echoOff_.Active()) std::cerr << '\n';
   }
-  NoEcho(const NoEcho&) = delete;
-  NoEcho& operator=(const NoEcho&) = delete;
 
  private:
-  termios saved_{};
-  bool active_ = false;
+  InputEchoOff echoOff_;
 };
 
 // The key is read from standard input, never from the command line, where
 // other users could see it in the process list.
 bool ReadKey(std::string& key) {
-  if (::isatty(STDIN_FILENO)) std::cerr << "Account key of the cloud service: " << std::flush;
+  if (IsTerminal(0)) std::cerr << "Account key of the cloud service: " << std::flush;
   NoEcho noEcho;
   if (!std::getline(std::cin, key)) return false;
   if (!key.empty() && key.back() == '\r') key.pop_back();
@@ -95,11 +87,20 @@ int RunUpload(const UploadArgs& args, const Context& ctx) {
     return Fail("Cannot read '" + args.settingsFile + "': no such settings file");
   }
 
-  const CloudResult result = SendRawToCloud(LoadCloudSettings(settingsFile), args.file);
+  const CloudResult result = SendRawToCloud(LoadCloudSettings(settingsFile), PathFromUtf8(args.file));
   if (!result.ok()) return Fail(result.message);
   std::cout << result.message << '\n';
   return 0;
 }
+
+#else
+
+// A build without libcurl (the Windows build) has the command, to say so.
+int RunUpload(const UploadArgs&, const Context&) {
+  return UsageError("the cloud upload is not available in this build of the program");
+}
+
+#endif
 
 }  // namespace
 

@@ -1,9 +1,6 @@
 #include "cloud/cloud_post.h"
 
 #include <curl/curl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 
 #include <cerrno>
 #include <memory>
@@ -175,26 +172,6 @@ CloudAddress ParseCloudAddress(std::string_view configured) {
   curl_url_set(url.get(), CURLUPART_OPTIONS, nullptr, 0);
   address.shown = UrlWithoutSlash(url.get());
   return address;
-}
-
-bool IsOnline() {
-  ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return true;
-  bool online = false;
-  for (const ifaddrs* i = list; i != nullptr && !online; i = i->ifa_next) {
-    const unsigned flags = i->ifa_flags;
-    if (i->ifa_addr == nullptr || !(flags & IFF_UP) || !(flags & IFF_RUNNING) ||
-        (flags & IFF_LOOPBACK))
-      continue;
-    if (i->ifa_addr->sa_family == AF_INET) {
-      online = true;
-    } else if (i->ifa_addr->sa_family == AF_INET6) {
-      const auto* a6 = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr);
-      online = !IN6_IS_ADDR_LINKLOCAL(&a6->sin6_addr) && !IN6_IS_ADDR_LOOPBACK(&a6->sin6_addr);
-    }
-  }
-  ::freeifaddrs(list);
-  return online;
 }
 
 std::string CloudPost(const CloudSettings& settings, std::string_view path,

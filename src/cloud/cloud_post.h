@@ -54,13 +54,6 @@ struct CloudAddress {
 // http or https address.
 CloudAddress ParseCloudAddress(std::string_view configured);
 
-// Whether this machine has a network: a network interface other than
-// loopback that is up and running with an IPv4 address or an IPv6 address
-// beyond its link. It says nothing of whether the service can be reached
-// (the request tells that); when the interfaces cannot be listed it answers
-// true and leaves the judgement to the request.
-bool IsOnline();
-
 // POSTs the form to the service's address + `path` and returns the answer's
 // body as text. No redirect is followed; a proxy of the environment is used
 // except for a service on this machine. Throws CloudError for a failed

@@ -1,10 +1,10 @@
 #include "cloud/cloud_upload.h"
 
-#include <stdlib.h>
 
 #include <system_error>
 
 #include "core/files.h"
+#include "core/network.h"
 #include "core/text.h"
 #include "lang/lang.h"
 
@@ -26,13 +26,12 @@ CloudError FileError(const fs::path& file) {
 class PrivateFolder {
  public:
   PrivateFolder() {
-    std::string pattern = GetTempFolder() + "pelmorant-cloud-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
+    path_ = MakeTempFolder("pelmorant-cloud-");
+    if (path_.empty())
       throw CloudError(CloudOutcome::kFailed,
                        FormatMessage(Msg("msgCloudNoTempFolder",
                                          "Nie można utworzyć folderu tymczasowego w %s."),
                                      {GetTempFolder()}));
-    path_ = pattern;
   }
   ~PrivateFolder() {
     std::error_code ec;

@@ -1,41 +1,21 @@
-// The program's standard output (POSIX).
+// The program's standard output: the buffering that is the same on every
+// system; the writing itself is console_posix.cpp's or console_windows.cpp's.
 #include "core/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace pelmorant {
-
-namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
-}
-
-DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor)
-    : descriptor_(descriptor), lineBuffered_(::isatty(descriptor) != 0), buffer_(kBufferSize) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
 
 DescriptorOutputBuffer::~DescriptorOutputBuffer() { Drain(); }
 
 bool DescriptorOutputBuffer::Drain() {
   const char* data = pbase();
-  std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+  const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   if (error_ != 0) return false;
-  while (left > 0) {
-    const ssize_t n = ::write(descriptor_, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
+  error_ = WriteOut(data, size);
+  return error_ == 0;
 }
 
 DescriptorOutputBuffer::int_type DescriptorOutputBuffer::overflow(int_type c) {

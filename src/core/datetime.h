@@ -40,6 +40,12 @@ DateTime NowLocal();
 // Makes the IANA time zone `name` ("Europe/Warsaw") the zone of this process
 // from now on, for every local time it shows. False, and nothing changed,
 // when the system does not know the zone. Call it before any thread starts.
+// Windows keeps its zones under names of its own ("Central European Standard
+// Time"): there it takes those, and the IANA names of Europe's zones and UTC
+// by the zone of Windows that has their rules; it refuses other IANA names.
 bool UseTimeZone(std::string_view name);
+
+// What UseTimeZone takes, for a message: "an IANA name such as ...".
+const char* TimeZoneNameHint();
 
 }  // namespace pelmorant

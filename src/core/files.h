@@ -1,9 +1,15 @@
 // File helpers: names, whole-file reading, safe replacing writes, file dates
 // and temporary names.
+//
+// This header and console.h, datetime.h (the time zone) and folders.h are
+// the platform layer: what they declare is built from files_posix.cpp or
+// files_windows.cpp (and so on), and no other part of the program calls the
+// system's file, time or console functions itself.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +23,41 @@ namespace pelmorant {
 std::string ExtractNameOnly(std::string_view path);
 // Folder part with its delimiter followed by ExtractNameOnly(path).
 std::string StripExtension(std::string_view path);
+
+// Every path is made from UTF-8 text here and turned back into UTF-8 here:
+// on Windows a path is wide text, and the narrow conversions of the C++
+// library would read the bytes in the local code page.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string PathToUtf8(const std::filesystem::path& path);
+
+// A file opened for reading; closed when the object goes.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Opens `path`; 0 or the error number (errno values on every system).
+  int Open(const std::filesystem::path& path);
+  bool IsFolder() const { return folder_; }
+  // A regular file, whose size is known; false for a pipe or a device.
+  bool IsRegular() const { return regular_; }
+  std::uint64_t Size() const { return size_; }
+  // Reads up to `size` bytes; the count (0 at the end), or -1 with the error
+  // number in `error`.
+  long long Read(char* buffer, std::size_t size, int& error);
+  // The first `length` bytes of a regular file mapped read-only, or nullptr
+  // when the file system cannot map it. Let go with Unmap.
+  const char* Map(std::size_t length);
+  static void Unmap(const char* data, std::size_t length);
+
+ private:
+  std::intptr_t handle_ = -1;  // the descriptor, or the Windows handle
+  bool folder_ = false;
+  bool regular_ = false;
+  std::uint64_t size_ = 0;
+};
 
 // Whole file as bytes; std::nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
@@ -60,7 +101,7 @@ class AtomicFileWriter {
   unsigned finalMode_ = 0;           // permission bits the file gets on Commit()
   bool keepOwner_ = false;           // give the temporary file the replaced file's owner
   unsigned ownerId_ = 0, groupId_ = 0;
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;            // the descriptor, or the Windows handle
   bool ownsFd_ = true;               // false for this process's own stream
   bool committed_ = false;
 };
@@ -90,14 +131,14 @@ class SpoolFile {
 
  private:
   std::size_t ReadAt(std::size_t offset, char* buffer, std::size_t size);
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;  // the descriptor, or the Windows handle
   std::size_t size_ = 0;
 };
 
 // Writes `bytes` to `path` with an AtomicFileWriter.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
-// Makes the file-size limit (RLIMIT_FSIZE) a write error (EFBIG) instead of
+// Makes the file-size limit (RLIMIT_FSIZE; Windows has none) a write error (EFBIG) instead of
 // a signal that ends the process, so that a write cut short removes its
 // temporary file and says why. Called once at a program's start.
 void IgnoreFileSizeSignal();
@@ -118,8 +159,8 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
  private:
-  std::string name_;  // the lock file
-  int fd_ = -1;
+  std::filesystem::path name_;  // the lock file
+  std::intptr_t fd_ = -1;       // the descriptor, or the Windows handle
 };
 
 // True for a path that is missing or names a regular file (through links):
@@ -136,6 +177,27 @@ std::string GetTempFolder();
 // (exclusive create, readable by its owner only) and returns its path.
 // Throws std::runtime_error when the folder takes no new file.
 std::string MakeTempFileName();
+// Creates a new folder "<temporary folder><prefix><random part>", readable
+// by its owner only; the empty path when it cannot be made.
+std::filesystem::path MakeTempFolder(std::string_view prefix);
+
+// Creates `file` empty and readable by its owner only, or narrows an existing
+// regular file to its owner (POSIX mode 0600; on Windows a file of the
+// user's profile is the user's already, so an existing file stays as it
+// is). Throws std::runtime_error naming the file and the reason.
+void MakeFileOwnerOnly(const std::filesystem::path& file);
+
+// What identifies one version of a file: a file written anew, or replaced
+// by a rename, gets another stamp.
+struct FileStamp {
+  bool exists = false;  // a regular file
+  std::uintmax_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;  // status change time where the platform has one
+  std::uint64_t fileId = 0;    // a file replaced by a rename has a new one
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp GetFileStamp(const std::filesystem::path& path);
 
 // Creation, last access and last write times of a file as date-time values
 // (days since 1899-12-30), in local time. False when the file cannot be read.

@@ -4,22 +4,33 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace pelmorant {
 
 enum SpecialFolderId : int {
   kFolderUserData = 26,    // per-user data (Linux: $XDG_DATA_HOME, default ~/.local/share;
-                           // Windows: the roaming application-data folder)
+                           // Windows: %APPDATA%, default the roaming application-data folder)
   kFolderUserConfig = 28,  // per-user configuration (Linux: $XDG_CONFIG_HOME, default ~/.config;
-                           // Windows: the local application-data folder)
+                           // Windows: %LOCALAPPDATA%, default the local application-data folder)
   kFolderSystemData = 35,  // system-wide data (Linux: the first of $XDG_DATA_DIRS, default
-                           // /usr/share; Windows: the application data of all users)
+                           // /usr/share; Windows: %ProgramData%, default the application data
+                           // of all users)
 };
 
 // The folder for `id`, without a trailing delimiter. Never fails: an unset or
 // relative environment variable falls back to the documented default; the
 // empty path means the folder cannot be found (an unknown id, no home folder).
 std::filesystem::path GetSpecialFolder(int id);
+
+// Every system data folder that the platform's variable names, in its
+// order (Linux: the entries of $XDG_DATA_DIRS as they stand, none when it is
+// unset; Windows: the folder of kFolderSystemData).
+std::vector<std::filesystem::path> SystemDataFolders();
+
+// The running program's file as the system knows it (Linux /proc/self/exe,
+// links resolved; Windows the module file name); empty when it cannot tell.
+std::filesystem::path RunningProgramPath();
 
 // The full path of the running program, from the platform when it can tell
 // (Linux /proc/self/exe, Windows the module file name), else from `argv0`

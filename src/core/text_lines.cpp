@@ -1,10 +1,5 @@
 #include "core/text_lines.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +14,7 @@
 #endif
 
 #include "core/encoding.h"
+#include "core/files.h"
 
 namespace pelmorant {
 namespace {
@@ -28,7 +24,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kLargestText = std::numeric_limits<std::uint32_t>::max();
 
 [[noreturn]] void ThrowReadError(const std::filesystem::path& path, const std::string& why) {
-  throw std::runtime_error("Cannot read '" + path.string() + "': " + why);
+  throw std::runtime_error("Cannot read '" + PathToUtf8(path) + "': " + why);
 }
 
 // malloc'ed so that growing the buffer for decoding can keep it in place.
@@ -56,7 +52,7 @@ TextLines::~TextLines() { Release(); }
 
 void TextLines::Release() {
   if (mappedLength_ != 0)
-    ::munmap(data_, mappedLength_);
+    ReadOnlyFile::Unmap(data_, mappedLength_);
   else
     std::free(data_);
   data_ = nullptr;
@@ -64,24 +60,17 @@ void TextLines::Release() {
 }
 
 TextLines TextLines::ReadFile(const std::filesystem::path& path, Access access) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowReadError(path, std::strerror(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) ThrowReadError(path, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) ThrowReadError(path, std::strerror(EISDIR));
-  if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) >= kLargestText)
+  ReadOnlyFile file;
+  if (const int error = file.Open(path)) ThrowReadError(path, std::strerror(error));
+  if (file.IsFolder()) ThrowReadError(path, std::strerror(EISDIR));
+  if (file.IsRegular() && file.Size() >= kLargestText)
     ThrowReadError(path, "the file is larger than 4 GiB");
 
   TextLines lines;
-  if (access == Access::kMap && S_ISREG(info.st_mode) && info.st_size > 0) {
-    const auto length = static_cast<std::size_t>(info.st_size);
-    void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (map != MAP_FAILED) {
-      lines.Adopt(static_cast<char*>(map), length, length, true);
+  if (access == Access::kMap && file.IsRegular() && file.Size() > 0) {
+    const auto length = static_cast<std::size_t>(file.Size());
+    if (const char* map = file.Map(length)) {
+      lines.Adopt(const_cast<char*>(map), length, length, true);
       return lines;
     }
     // A file system that cannot map files is read the ordinary way.
@@ -90,7 +79,7 @@ TextLines TextLines::ReadFile(const std::filesystem::path& path, Access access) 
   // The size of a regular file is known; anything else (a pipe) is read in
   // growing steps.
   std::size_t capacity =
-      S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16;
+      file.IsRegular() ? static_cast<std::size_t>(file.Size()) + 1 : std::size_t{1} << 16;
   char* data = Allocate(capacity);
   std::size_t size = 0;
   try {
@@ -102,11 +91,9 @@ TextLines TextLines::ReadFile(const std::filesystem::path& path, Access access) 
         if (grown == nullptr) throw std::bad_alloc();
         data = grown;
       }
-      const ssize_t n = ::read(fd, data + size, capacity - size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowReadError(path, std::strerror(errno));
-      }
+      int error = 0;
+      const long long n = file.Read(data + size, capacity - size, error);
+      if (n < 0) ThrowReadError(path, std::strerror(error));
       if (n == 0) break;
       size += static_cast<std::size_t>(n);
     }

@@ -43,15 +43,7 @@ std::vector<fs::path> ProjectionFileFolders(const fs::path& programFolder) {
   AddFolder(folders, TransfBelow(GetSpecialFolder(kFolderUserData)));
   AddFolder(folders, TransfBelow(GetSpecialFolder(kFolderSystemData)));
   // The remaining system data folders of the platform, after the first one.
-  if (const char* dirs = std::getenv("XDG_DATA_DIRS"); dirs != nullptr && *dirs != '\0') {
-    std::string_view rest(dirs);
-    while (!rest.empty()) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view one = rest.substr(0, colon);
-      if (!one.empty()) AddFolder(folders, TransfBelow(fs::path(one)));
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-  }
+  for (const fs::path& folder : SystemDataFolders()) AddFolder(folders, TransfBelow(folder));
   if (!programFolder.empty()) {
     folders.push_back(programFolder / "Transf");
     folders.push_back(programFolder);
@@ -67,7 +59,7 @@ bool ProjectionCatalogue::LocateProjectionFile() {
   if (!folder_.empty()) return true;
   for (const fs::path& folder : searchFolders_) {
     std::error_code ec;
-    if (fs::is_regular_file(folder / kProjectionFileName, ec)) {
+    if (fs::is_regular_file(folder / PathFromUtf8(kProjectionFileName), ec)) {
       folder_ = folder;
       return true;
     }
@@ -82,7 +74,7 @@ bool ProjectionCatalogue::LocateProjectionFile() {
 
 std::string ProjectionCatalogue::FindSystemByExtent(double northingM, double eastingM) {
   if (!LocateProjectionFile()) return {};
-  for (const std::string& line : ReadTextLines(folder_ / kProjectionFileName)) {
+  for (const std::string& line : ReadTextLines(folder_ / PathFromUtf8(kProjectionFileName))) {
     const StringList fields = CatalogueFields(line);
     const std::string name = FieldOf(fields, 1);
     if (name.empty() || name.front() == '#') continue;
@@ -99,7 +91,7 @@ std::string ProjectionCatalogue::FindSystemByExtent(double northingM, double eas
 std::string ProjectionCatalogue::GetEpsgCode(std::string_view name) {
   if (name == "Google Projection") return "900913";
   if (!LocateProjectionFile()) return {};
-  for (const std::string& line : ReadTextLines(folder_ / kProjectionFileName)) {
+  for (const std::string& line : ReadTextLines(folder_ / PathFromUtf8(kProjectionFileName))) {
     const StringList fields = CatalogueFields(line);
     if (!fields.empty() && fields[0] == name) return FieldOf(fields, 6);
   }

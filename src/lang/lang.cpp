@@ -6,11 +6,7 @@
 #include <mutex>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/stat.h>
-#define PELMORANT_HAVE_STAT 1
-#endif
-
+#include "core/files.h"
 #include "core/ini_file.h"
 
 namespace pelmorant {
@@ -18,47 +14,10 @@ namespace {
 
 constexpr std::string_view kDefaultLanguage = "Polski";
 
-// What identifies one version of the language file; a lookup re-reads the
-// file only when this changes, so an edited file still takes effect at the
-// next lookup without parsing the file for every caption of a report.
-struct FileStamp {
-  bool exists = false;
-  std::uintmax_t size = 0;
-  std::int64_t modifiedNs = 0;
-  std::int64_t changedNs = 0;  // status change time where the platform has one
-  std::uint64_t inode = 0;     // a file replaced by a rename has a new one
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const std::filesystem::path& file) {
-  FileStamp stamp;
-  if (file.empty()) return stamp;
-#ifdef PELMORANT_HAVE_STAT
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
-  stamp.exists = true;
-  stamp.size = static_cast<std::uintmax_t>(st.st_size);
-#ifdef __APPLE__
-  stamp.modifiedNs = st.st_mtimespec.tv_sec * 1000000000LL + st.st_mtimespec.tv_nsec;
-  stamp.changedNs = st.st_ctimespec.tv_sec * 1000000000LL + st.st_ctimespec.tv_nsec;
-#else
-  stamp.modifiedNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  stamp.changedNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-#endif
-  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-#else
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return stamp;
-  stamp.size = std::filesystem::file_size(file, ec);
-  if (ec) return stamp;
-  const auto time = std::filesystem::last_write_time(file, ec);
-  if (ec) return stamp;
-  stamp.exists = true;
-  stamp.modifiedNs = static_cast<std::int64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
-#endif
-  return stamp;
-}
+// A lookup re-reads the language file only when its stamp changes, so an
+// edited file still takes effect at the next lookup without parsing the file
+// for every caption of a report.
+FileStamp StampOf(const std::filesystem::path& file) { return GetFileStamp(file); }
 
 // The one process-wide message service: the language file in use and the
 // messages last read from it.
@@ -111,7 +70,7 @@ std::string InitLanguage(const std::filesystem::path& dataDir) {
   try {
     const TIniFile32 selection(dataDir / "Languages.ini", IniRules::kStrict, IniSave::kOnSave);
     name = selection.ReadString("Language", "Name", kDefaultLanguage);
-    const std::filesystem::path candidate = dataDir / (name + ".lng");
+    const std::filesystem::path candidate = dataDir / PathFromUtf8(name + ".lng");
     std::error_code ec;
     if (std::filesystem::is_regular_file(candidate, ec)) file = candidate;
   } catch (...) {

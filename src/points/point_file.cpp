@@ -3,6 +3,8 @@
 // rule shared by every format.
 #include "points/point_file.h"
 
+#include "core/files.h"
+
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -169,9 +171,7 @@ void PointDelivery::Skip(std::size_t unit) {
 }
 
 bool ReadWholeFile(const std::string& fileName, std::string& bytes, PointReadReport& report) {
-  // The name is UTF-8; a path built from char8_t keeps it so on every system.
-  const std::filesystem::path path(
-      std::u8string_view(reinterpret_cast<const char8_t*>(fileName.data()), fileName.size()));
+  const std::filesystem::path path = PathFromUtf8(fileName);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     StopCannotOpen(report, "it is a folder, not a file");

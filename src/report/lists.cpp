@@ -1,5 +1,7 @@
 #include "report/lists.h"
 
+#include "core/files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -366,7 +368,7 @@ void WriteAveragedPoints(RunContext& ctx) {
 std::optional<PointReadReport> WriteControlList(RunContext& ctx, const std::string& attachedCoordFile) {
   TGeoTable& table = ctx.points.known;
   std::optional<PointReadReport> read;
-  if (!attachedCoordFile.empty() && std::filesystem::exists(attachedCoordFile)) {
+  if (!attachedCoordFile.empty() && std::filesystem::exists(PathFromUtf8(attachedCoordFile))) {
     read.emplace();
     table.LoadFromFile(attachedCoordFile, *read);
   }

@@ -1,21 +1,25 @@
 #include "report/report_fonts.h"
 
+#if PELMORANT_PDF
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#endif
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "core/folders.h"
 
 namespace pelmorant {
 namespace {
 
 namespace fs = std::filesystem;
 
+#if PELMORANT_PDF
 // Each face has a FreeType library of its own, so runs on several threads
 // share nothing, and cairo, which may keep a face after the fonts object has
 // gone, releases both together.
@@ -66,19 +70,12 @@ cairo_scaled_font_t* MeasuringFont(cairo_font_face_t* face) {
   return font;
 }
 
+#endif
+
 std::vector<fs::path> DataFolders() {
   std::vector<fs::path> folders;
-  if (const char* dirs = std::getenv("XDG_DATA_DIRS"); dirs != nullptr) {
-    const std::string list(dirs);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      const fs::path folder(list.substr(start, end - start));
-      if (folder.is_absolute()) folders.push_back(folder);
-      start = end + 1;
-    }
-  }
+  for (const fs::path& folder : SystemDataFolders())
+    if (folder.is_absolute()) folders.push_back(folder);
   folders.push_back("/usr/local/share");
   folders.push_back("/usr/share");
   return folders;
@@ -123,6 +120,7 @@ fs::path FindDejaVuSans() {
   return {};
 }
 
+#if PELMORANT_PDF
 std::unique_ptr<ReportFonts> ReportFonts::Load() {
   const fs::path regular = FindDejaVuSans();
   if (regular.empty())
@@ -185,6 +183,18 @@ double ReportFonts::Advance(char32_t c, bool bold) const {
     other_[style][c] = advance;
   return advance;
 }
+
+#else
+
+std::unique_ptr<ReportFonts> ReportFonts::Load() {
+  throw FontError("The fonts of the PDF report are not in this build");
+}
+
+ReportFonts::~ReportFonts() = default;
+
+double ReportFonts::Advance(char32_t, bool) const { return 0; }
+
+#endif
 
 double ReportFonts::Width(std::string_view utf8, double sizePt, bool bold) const {
   double width = 0;

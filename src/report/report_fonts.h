@@ -12,6 +12,12 @@
 #include <string_view>
 #include <unordered_map>
 
+// CMake says whether cairo is built in (PELMORANT_PDF); a build that does not
+// say has it.
+#ifndef PELMORANT_PDF
+#define PELMORANT_PDF 1
+#endif
+
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
 

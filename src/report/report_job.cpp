@@ -14,7 +14,9 @@
 #include "report/environment.h"
 #include "report/gps_raw_report.h"
 #include "report/html_writer.h"
+#if PELMORANT_PDF
 #include "report/pdf_writer.h"
+#endif
 #include "report/report_fonts.h"
 #include "report/report_writer.h"
 #include "report/sketch.h"
@@ -65,8 +67,9 @@ void RefuseOutputOverInput(const fs::path& output, const ReportRequest& request,
   if (!input.File().empty()) {
     read.push_back(input.File());
     // The side files beside the measurement file.
-    const std::string base = StripExtension(input.File().string());
-    for (const char* extension : {".crd", ".sys", ".inf", ".loc"}) read.push_back(base + extension);
+    const std::string base = StripExtension(PathToUtf8(input.File()));
+    for (const char* extension : {".crd", ".sys", ".inf", ".loc"})
+      read.push_back(PathFromUtf8(base + extension));
   }
   if (!request.attachedCoordFile.empty()) read.push_back(request.attachedCoordFile);
   if (!request.localizationFile.empty()) read.push_back(request.localizationFile);
@@ -201,7 +204,9 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
   const DateTime now = environment.Now();
   std::unique_ptr<TextReportWriter> text;
   std::unique_ptr<HtmlReportWriter> html;
+#if PELMORANT_PDF
   std::unique_ptr<PdfReportWriter> pdf;
+#endif
   switch (output.format) {
     case ReportFormat::kText:
       text = std::make_unique<TextReportWriter>(target, output.encoding, output.lineBreak, inMemory);
@@ -212,12 +217,20 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
           HtmlDocumentInfo{shownName, FormatShortDate(now), LanguageName() == "English" ? "en" : "pl"});
       break;
     case ReportFormat::kPdf:
+#if PELMORANT_PDF
       pdf = std::make_unique<PdfReportWriter>(PdfDocumentInfo{shownName, FormatShortDate(now), IsoDateTime(now)});
+#else
+      Fail(ReportErrorKind::kBadOption, kNoPdfReports);
+#endif
       break;
   }
+#if PELMORANT_PDF
   ReportWriter& writer = text ? static_cast<ReportWriter&>(*text)
                          : html ? static_cast<ReportWriter&>(*html)
                                 : static_cast<ReportWriter&>(*pdf);
+#else
+  ReportWriter& writer = text ? static_cast<ReportWriter&>(*text) : static_cast<ReportWriter&>(*html);
+#endif
 
   RunSummary summary;
   std::unique_ptr<AtomicFileSink> sketchSink;
@@ -231,7 +244,9 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
                                "Szkic pomiarowy nie powstał: punkty nie mają współrzędnych płaskich.");
       const std::string svg = html || !output.sketchFile.empty() ? SvgOf(sketch, texts) : std::string();
       if (html) html->Close(texts.title, svg, outcome.noSketch);
+#if PELMORANT_PDF
       if (pdf) pdf->Render(target, sketch, texts, outcome.noSketch);
+#endif
       if (!sketch.Empty() && !output.sketchFile.empty()) {
         // Written whole with the report, or not at all.
         try {
@@ -295,7 +310,7 @@ void Run(const ReportRequest& request, const ReportEnvironment& environment,
                      (missing == 1 ? " character has" : " characters have") +
                      " no form in Windows-1250 and " + (missing == 1 ? "was" : "were") +
                      " written as '?'");
-  outcome.localizationFile = report.LocFileName;
+  outcome.localizationFile = PathFromUtf8(report.LocFileName);
   outcome.pointCount = summary.pointCount;
 }
 

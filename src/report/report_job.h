@@ -24,6 +24,18 @@ namespace pelmorant {
 
 class ReportEnvironment;
 
+// CMake says whether cairo is built in (PELMORANT_PDF); a build that does not
+// say has it.
+#ifndef PELMORANT_PDF
+#define PELMORANT_PDF 1
+#endif
+
+// Whether this build makes PDF reports (it needs cairo, which the Windows
+// build goes without), and what a request for one is told when it does not.
+inline constexpr bool kPdfReports = PELMORANT_PDF != 0;
+inline constexpr char kNoPdfReports[] =
+    "the PDF form is not available in this build of the program; use --format txt or html";
+
 enum class ReportErrorKind {
   kNone,
   kCannotReadInput,    // the measurement file, the attached or a side file cannot be read

@@ -125,7 +125,7 @@ ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const Report
 RunSummary ReportRun::Execute(const StringList& templateLines) {
   reportDate_ = FormatShortDate(ctx_.environment.Now());
   fileDate_.clear();
-  if (FileDates dates; !input_.fileName.empty() && GetFileDates(input_.fileName, dates))
+  if (FileDates dates; !input_.fileName.empty() && GetFileDates(PathFromUtf8(input_.fileName), dates))
     fileDate_ = FormatShortDate(dates.written);
 
   // A template without any tag gets the report at its end.

@@ -21,14 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names are UTF-8; a path built from char8_t keeps them so on every system.
-fs::path PathOf(std::string_view utf8) {
-  return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-std::string Utf8(const fs::path& path) {
-  const std::u8string s = path.u8string();
-  return std::string(s.begin(), s.end());
-}
+// Names are UTF-8 text.
+fs::path PathOf(std::string_view utf8) { return PathFromUtf8(utf8); }
+std::string Utf8(const fs::path& path) { return PathToUtf8(path); }
 
 bool IsFile(const std::string& path) {
   std::error_code ec;

@@ -35,7 +35,7 @@ StartLog StartLog::Start(const std::filesystem::path& settingsFile,
   try {
     SettingsStore store(settingsFile);
     enabled = store.ReadSettingBool("DEBUG", "log", false);
-    file = std::filesystem::path(StripExtension(settingsFile.string()) + ".log");
+    file = PathFromUtf8(StripExtension(PathToUtf8(settingsFile)) + ".log");
   } catch (...) {
     return StartLog();
   }

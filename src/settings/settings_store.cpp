@@ -1,8 +1,5 @@
 #include "settings/settings_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,12 +16,12 @@ namespace fs = std::filesystem;
 namespace pelmorant {
 
 fs::path GetSettingsPath(const fs::path& programPath) {
-  const std::string program = programPath.string();
-  const fs::path beside = fs::path(StripExtension(program) + ".ini");
+  const std::string program = PathToUtf8(programPath);
+  const fs::path beside = PathFromUtf8(StripExtension(program) + ".ini");
   std::error_code ec;
   if (fs::exists(beside, ec)) return beside;
 
-  const std::string fileName = ExtractNameOnly(program) + ".ini";
+  const fs::path fileName = PathFromUtf8(ExtractNameOnly(program) + ".ini");
   const fs::path programFolder = programPath.parent_path();
   const fs::path config = GetSpecialFolder(kFolderUserConfig);
   if (!config.empty()) {
@@ -36,7 +33,7 @@ fs::path GetSettingsPath(const fs::path& programPath) {
 }
 
 fs::path SharedProgramPath(const fs::path& runningProgram) {
-  fs::path program = runningProgram.parent_path() / std::string(kSettingsProgramName);
+  fs::path program = runningProgram.parent_path() / PathFromUtf8(kSettingsProgramName);
   program += runningProgram.extension();  // "pelmorant.exe" beside "pelmorant-gui.exe"
   return program;
 }
@@ -108,24 +105,7 @@ bool SettingsStore::HasSection(std::string_view section) {
   return has;
 }
 
-void MakeSettingsFilePrivate(const fs::path& file) {
-  const auto fail = [&file](const char* reason) {
-    throw std::runtime_error("Cannot make '" + file.string() +
-                             "' readable by its owner only: " + reason);
-  };
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    return;
-  }
-  if (errno != EEXIST) fail(std::strerror(errno));
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) fail(std::strerror(errno));
-  // A device or a pipe named as the settings file keeps its own permissions.
-  if (!S_ISREG(info.st_mode)) fail("not a regular file");
-  if ((info.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0)
-    fail(std::strerror(errno));
-}
+void MakeSettingsFilePrivate(const fs::path& file) { MakeFileOwnerOnly(file); }
 
 std::string_view ControlSection(ControlKind kind) {
   switch (kind) {

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "scoped_env.h"
+
 namespace pelmorant {
 namespace {
 
@@ -72,28 +74,41 @@ TEST(DateTime, ZoneShiftsKeepTheTimeOfDayPositive) {
 }
 
 TEST(DateTime, UtcOffsetFollowsTheZone) {
-  const char* old = std::getenv("TZ");
-  const std::string saved = old ? old : "";
-  setenv("TZ", "<+03>-3", 1);
-  tzset();
-  EXPECT_EQ(UtcOffsetMinutes(), -180);  // UTC minus local
-  setenv("TZ", "<-0530>5:30", 1);
-  tzset();
-  EXPECT_EQ(UtcOffsetMinutes(), 330);
+  // Zones without daylight saving time, by the rules of each system.
+  struct FixedZone {
+    const char* zone;
+    int utcMinusLocal;  // minutes
+  };
+#ifdef _WIN32
+  const FixedZone fixed[] = {{"Arab Standard Time", -180}, {"India Standard Time", -330}};
+  const char* centralEurope = "Europe/Warsaw";
+#else
+  const FixedZone fixed[] = {{"<+03>-3", -180}, {"<-0530>5:30", 330}};
+  const char* centralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+#endif
+  for (const FixedZone& c : fixed) {
+    const test::ScopedTimeZone zone(c.zone);
+    ASSERT_TRUE(zone.Selected()) << c.zone;
+    EXPECT_EQ(UtcOffsetMinutes(), c.utcMinusLocal) << c.zone;
+  }
   // Central European time: the offset of a date follows its season.
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
+  const test::ScopedTimeZone zone(centralEurope);
+  ASSERT_TRUE(zone.Selected());
   EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 1, 15)), -60);
   EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 7, 15)), -120);
   // The switch to summer time: 29 March 2026, 01:00 UTC.
   EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 3, 29) + EncodeTime(0, 59, 0)), -60);
   EXPECT_EQ(UtcOffsetMinutesAt(EncodeDate(2026, 3, 29) + EncodeTime(1, 1, 0)), -120);
-  if (old) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
+}
+
+TEST(DateTime, ZonesTheSystemDoesNotKnowAreRefused) {
+  for (const char* name : {"", "Mars/Olympus_Mons", "../../etc/passwd", "Europe/Warsaw/.."})
+    EXPECT_FALSE(UseTimeZone(name)) << name;
+#ifdef _WIN32
+  // Windows names zones its own way: an IANA name outside Europe is refused,
+  // not guessed.
+  EXPECT_FALSE(UseTimeZone("America/Chicago"));
+#endif
 }
 
 TEST(ParseTimeOfDay, AcceptedAndRejectedForms) {

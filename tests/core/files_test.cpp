@@ -1,11 +1,15 @@
 #include "core/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +19,8 @@
 #include <thread>
 
 #include "core/datetime.h"
+#include "core/text_lines.h"
+#include "scoped_env.h"
 
 namespace pelmorant {
 namespace {
@@ -24,9 +30,8 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pm-core-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempFolder("pm-core-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
@@ -94,6 +99,9 @@ TEST_F(FilesTest, ReadTextLinesDecodesAndNamesTheFileOnError) {
 }
 
 TEST_F(FilesTest, ReplacesAndKeepsPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits and the umask";
+#else
   const fs::path target = dir_ / "report.txt";
   WriteFileReplacing(target, "first");
   EXPECT_EQ(Slurp(target), "first");
@@ -104,6 +112,7 @@ TEST_F(FilesTest, ReplacesAndKeepsPermissions) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(EntryCount(), 1u);
+#endif
 }
 
 // The hidden temporary file of the target, while one is being written.
@@ -114,6 +123,9 @@ fs::path TemporaryBeside(const fs::path& folder) {
 }
 
 TEST_F(FilesTest, PrivateWhileWrittenThenTheFinalPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits and the umask";
+#else
   struct Case {
     mode_t umask;
     unsigned existingMode;  // 0: a new file
@@ -148,9 +160,13 @@ TEST_F(FilesTest, PrivateWhileWrittenThenTheFinalPermissions) {
     EXPECT_EQ(Slurp(target), "secret coordinates");
     EXPECT_EQ(EntryCount(), 1u);
   }
+#endif
 }
 
 TEST_F(FilesTest, ReadOnlyTargetIsRefusedNotReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits and symbolic links";
+#else
   // Read-only for everyone (which binds the superuser here too), and
   // through a link.
   const fs::path target = dir_ / "settings.ini";
@@ -168,9 +184,13 @@ TEST_F(FilesTest, ReadOnlyTargetIsRefusedNotReplaced) {
   }
   EXPECT_EQ(Slurp(target), "kept");
   EXPECT_EQ(EntryCount(), 2u);
+#endif
 }
 
 TEST_F(FilesTest, FileSizeLimitRemovesTheTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the file-size limit";
+#else
   // In a child: the limit and the ignored signal are the whole process's.
   // Without IgnoreFileSizeSignal() the signal would end the child with its
   // temporary file left behind.
@@ -199,9 +219,13 @@ TEST_F(FilesTest, FileSizeLimitRemovesTheTemporaryFile) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_EQ(Slurp(target), "old");
   EXPECT_EQ(EntryCount(), 1u);
+#endif
 }
 
 TEST_F(FilesTest, RegularFilesAndMissingOnesMayBeSettings) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: pipes and devices of /dev and /proc";
+#else
   Put(dir_ / "plain.ini", "");
   ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
   EXPECT_TRUE(IsRegularFileOrMissing(dir_ / "plain.ini"));
@@ -209,14 +233,39 @@ TEST_F(FilesTest, RegularFilesAndMissingOnesMayBeSettings) {
   EXPECT_FALSE(IsRegularFileOrMissing(dir_ / "pipe"));
   EXPECT_FALSE(IsRegularFileOrMissing(dir_));
   EXPECT_FALSE(IsRegularFileOrMissing("/dev/null"));
+#endif
 }
 
 TEST_F(FilesTest, ReplacesTheFileBehindASymlink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits and symbolic links";
+#else
   Put(dir_ / "real.txt", "old");
   fs::create_symlink("real.txt", dir_ / "link.txt");
   WriteFileReplacing(dir_ / "link.txt", "new");
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
   EXPECT_EQ(Slurp(dir_ / "real.txt"), "new");
+#endif
+}
+
+// A name with Polish letters, replaced whole, read back by every reader; the
+// bytes are written as they are (no CR added before a LF on any system).
+TEST_F(FilesTest, AFileNamedInPolishIsReplacedAndReadBack) {
+  const fs::path target = dir_ / PathFromUtf8("raport żółw.txt");
+  WriteFileReplacing(target, "old\r\n");
+  WriteFileReplacing(target, "nowy\r\nżółw\n");
+  EXPECT_EQ(Slurp(target), "nowy\r\nżółw\n");
+  EXPECT_EQ(EntryCount(), 1u) << "a temporary file was left behind";
+  EXPECT_EQ(PathToUtf8(target.filename()), "raport żółw.txt");
+  EXPECT_EQ(ReadTextLines(target), (StringList{"nowy", "żółw"}));
+  for (const auto access : {TextLines::Access::kCopy, TextLines::Access::kMap}) {
+    const TextLines lines = TextLines::ReadFile(target, access);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "żółw");
+  }
+  EXPECT_TRUE(SameFile(target, dir_ / u8"raport żółw.txt"));
+  FileDates dates;
+  EXPECT_TRUE(GetFileDates(target, dates));
 }
 
 TEST_F(FilesTest, FailureLeavesNothingBehind) {
@@ -231,6 +280,9 @@ TEST_F(FilesTest, FailureLeavesNothingBehind) {
 }
 
 TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the file-size limit";
+#else
   const fs::path target = dir_ / "keep.txt";
   Put(target, "old contents");
   // A file-size limit makes the write itself fail half-way (EFBIG).
@@ -245,9 +297,13 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(Slurp(target), "old contents");
   EXPECT_EQ(EntryCount(), 1u);
+#endif
 }
 
 TEST_F(FilesTest, UnwritableFolderKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits and the umask";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const fs::path target = dir_ / "keep.txt";
   Put(target, "old");
@@ -256,9 +312,13 @@ TEST_F(FilesTest, UnwritableFolderKeepsTheOldFile) {
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(Slurp(target), "old");
   EXPECT_EQ(EntryCount(), 1u);
+#endif
 }
 
 TEST_F(FilesTest, DevicesAndPipesAreWrittenDirectly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: pipes and devices of /dev and /proc";
+#else
   WriteFileReplacing("/dev/null", "discarded");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
@@ -271,9 +331,13 @@ TEST_F(FilesTest, DevicesAndPipesAreWrittenDirectly) {
   EXPECT_EQ(received, "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(EntryCount(), 1u);
+#endif
 }
 
 TEST_F(FilesTest, OwnStreamIsWrittenAtItsPosition) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: pipes and devices of /dev and /proc";
+#else
   if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc";
   // As with "--output /dev/stdout > file": the text follows what the stream
   // already holds and the file is not replaced.
@@ -290,9 +354,13 @@ TEST_F(FilesTest, OwnStreamIsWrittenAtItsPosition) {
   struct stat after {};
   ASSERT_EQ(stat(file.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
+#endif
 }
 
 TEST_F(FilesTest, TempFilesAreNewAndPrivate) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: TMPDIR names the temporary folder";
+#else
   const char* old = std::getenv("TMPDIR");
   const std::string saved = old ? old : "";
   setenv("TMPDIR", dir_.c_str(), 1);
@@ -313,29 +381,42 @@ TEST_F(FilesTest, TempFilesAreNewAndPrivate) {
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_EQ(info.st_size, 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
 }
 
 TEST_F(FilesTest, FileDatesInLocalTime) {
-  const char* old = std::getenv("TZ");
-  const std::string saved = old ? old : "";
-  setenv("TZ", "<+02>-2", 1);
-  tzset();
-  const fs::path file = dir_ / "dated.txt";
-  Put(file, "x");
-  const std::time_t written = 1709208000;  // 2024-02-29 12:00:00 UTC
-  const struct timespec times[2] = {{written - 60, 0}, {written, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
   FileDates dates;
-  EXPECT_TRUE(GetFileDates(file, dates));
   FileDates missing;
-  missing.written = 7;
-  EXPECT_FALSE(GetFileDates(dir_ / "missing", missing));
-  if (old) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
+  {
+    // Two hours east of UTC, all year round.
+#ifdef _WIN32
+    const test::ScopedTimeZone zone("South Africa Standard Time");
+#else
+    const test::ScopedTimeZone zone("<+02>-2");
+#endif
+    ASSERT_TRUE(zone.Selected());
+    const fs::path file = dir_ / "dated.txt";
+    Put(file, "x");
+    const std::time_t written = 1709208000;  // 2024-02-29 12:00:00 UTC
+#ifdef _WIN32
+    const auto fileTime = [](std::time_t t) {
+      const unsigned long long ticks = (static_cast<unsigned long long>(t) + 11644473600ULL) * 10000000ULL;
+      return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    };
+    const FILETIME accessedAt = fileTime(written - 60), writtenAt = fileTime(written);
+    const HANDLE h = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(h, nullptr, &accessedAt, &writtenAt));
+    CloseHandle(h);
+#else
+    const struct timespec times[2] = {{written - 60, 0}, {written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+#endif
+    EXPECT_TRUE(GetFileDates(file, dates));
+    missing.written = 7;
+    EXPECT_FALSE(GetFileDates(dir_ / "missing", missing));
   }
-  tzset();
   const double tol = 1e-6;  // days, under 0.1 s
   EXPECT_NEAR(dates.written, EncodeDate(2024, 2, 29) + EncodeTime(14, 0, 0), tol);
   EXPECT_NEAR(dates.accessed, EncodeDate(2024, 2, 29) + EncodeTime(13, 59, 0), tol);

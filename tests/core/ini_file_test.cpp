@@ -1,7 +1,9 @@
 #include "core/ini_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <iterator>
 
@@ -123,6 +125,9 @@ TEST(SettingsIniFile, ListsTheEntriesOfASection) {
 }
 
 TEST(SettingsIniFile, AFailedSaveLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the file-size limit";
+#else
   TempFolder dir;
   const fs::path file = dir / "keep.ini";
   WriteBytes(file, "[S]\r\nk=old\r\n");
@@ -144,6 +149,7 @@ TEST(SettingsIniFile, AFailedSaveLeavesTheOldFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("x.ini"), std::string::npos) << e.what();
   }
+#endif
 }
 
 TEST(SettingsIniFile, ASaveKeepsWhatAnotherProgramSavedMeanwhile) {
@@ -188,6 +194,9 @@ TEST(SettingsIniFile, ASavedFileReadsAsTheOneLoaded) {
 }
 
 TEST(SettingsIniFile, APipeIsNeitherReadNorWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: named pipes";
+#else
   TempFolder dir;
   const fs::path fifo = dir / "settings.ini";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -195,6 +204,7 @@ TEST(SettingsIniFile, APipeIsNeitherReadNorWritten) {
   EXPECT_TRUE(ini.Lines().empty());
   EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
   EXPECT_TRUE(fs::is_fifo(fifo));
+#endif
 }
 
 }  // namespace

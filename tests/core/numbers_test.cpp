@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace pelmorant {
@@ -126,11 +127,11 @@ TEST(PlaneArithmetic, DistancesAndAngles) {
   const double tol = 1e-12;  // metres, radians
   EXPECT_NEAR(Distance2D(0, 0, 3, 4), 5, tol);
   EXPECT_NEAR(Distance3D(1, 1, 1, 3, 4, 7), 7, tol);
-  const PlaneVector v = PolarToRect(2, M_PI / 6);
+  const PlaneVector v = PolarToRect(2, std::numbers::pi / 6);
   EXPECT_NEAR(v.x, std::sqrt(3.0), tol);
   EXPECT_NEAR(v.y, 1, tol);
-  EXPECT_NEAR(ArcTan2(1, -1), 3 * M_PI / 4, tol);
-  EXPECT_NEAR(ArcTan2(-1, -1), -3 * M_PI / 4, tol);
+  EXPECT_NEAR(ArcTan2(1, -1), 3 * std::numbers::pi / 4, tol);
+  EXPECT_NEAR(ArcTan2(-1, -1), -3 * std::numbers::pi / 4, tol);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "lang/lang.h"
 
+#include "core/files.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -132,10 +134,20 @@ TEST_F(LangMsg, LookupsFromSeveralThreadsWhileTheFileChanges) {
       }
     });
   // Each version replaces the file whole, as an editor saving it would.
-  for (int i = 0; i < 200; ++i) {
-    WriteBytes(dir_ / "next.tmp", i % 2 ? "[Messages]\r\nmsgT=one\r\n"
-                                       : "[Messages]\r\nmsgT=three\r\n");
+#ifdef _WIN32
+  const int versions = 20;  // each replace waits for a moment without readers
+#else
+  const int versions = 200;
+#endif
+  for (int i = 0; i < versions; ++i) {
+    const char* version = i % 2 ? "[Messages]\r\nmsgT=one\r\n" : "[Messages]\r\nmsgT=three\r\n";
+#ifdef _WIN32
+    // A file open for reading is replaced once the reader lets go.
+    WriteFileReplacing(file, version);
+#else
+    WriteBytes(dir_ / "next.tmp", version);
     fs::rename(dir_ / "next.tmp", file);
+#endif
   }
   stop = true;
   for (auto& t : readers) t.join();

@@ -57,10 +57,14 @@ TEST_F(ReportJobTest, RefusesToWriteOverAFileItReads) {
   const fs::path raw = folder / "job.raw";
   WriteBytes(raw, kJob);
   WriteBytes(folder / "catalogue.txt", "1 5000 7000 100\n");
-  fs::create_symlink(raw, folder / "link.txt");
   fs::create_hard_link(raw, folder / "hard.txt");
-  for (const fs::path& target : {raw, folder / "link.txt", folder / "hard.txt", folder / "./job.raw",
-                                folder / "job.crd", folder / "catalogue.txt", folder / "template.txt"}) {
+  std::vector<fs::path> targets = {raw, folder / "hard.txt", folder / "./job.raw",
+                                   folder / "job.crd", folder / "catalogue.txt", folder / "template.txt"};
+#ifndef _WIN32  // a symbolic link needs a privilege on Windows
+  fs::create_symlink(raw, folder / "link.txt");
+  targets.push_back(folder / "link.txt");
+#endif
+  for (const fs::path& target : targets) {
     WriteBytes(folder / "job.crd", "crd");
     WriteBytes(folder / "template.txt", "$RAPORT");
     ReportRequest request = Request(raw);
@@ -148,6 +152,11 @@ TEST_F(ReportJobTest, WritesTheFormAskedForAndNothingWhenTheRunFails) {
     ReportRequest request = Request(folder / "job.raw");
     request.output.format = c.format;
     const ReportOutcome outcome = RunReportJob(request, env);
+    if (c.format == ReportFormat::kPdf && !kPdfReports) {  // a build without cairo says so
+      EXPECT_EQ(outcome.error.kind, ReportErrorKind::kBadOption);
+      EXPECT_EQ(outcome.error.message, kNoPdfReports);
+      continue;
+    }
     ASSERT_TRUE(outcome.Ok()) << outcome.error.message;
     EXPECT_TRUE(outcome.text.starts_with(c.begins)) << outcome.text.substr(0, 40);
     EXPECT_NE(outcome.text.find(c.holds), std::string::npos);

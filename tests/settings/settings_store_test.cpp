@@ -15,6 +15,13 @@ using test::ScopedEnv;
 using test::TempFolder;
 using test::WriteBytes;
 
+// The variable that names the user's configuration folder.
+#ifdef _WIN32
+constexpr char kConfigHome[] = "LOCALAPPDATA";
+#else
+constexpr char kConfigHome[] = "XDG_CONFIG_HOME";
+#endif
+
 class SettingsFolders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,6 +35,9 @@ class SettingsFolders : public ::testing::Test {
 };
 
 TEST_F(SettingsFolders, SpecialFoldersFollowTheEnvironment) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the XDG base directories";
+#else
   const fs::path home = dir_ / "home";
   EXPECT_EQ(GetSpecialFolder(kFolderUserData), home / ".local/share");
   EXPECT_EQ(GetSpecialFolder(kFolderUserConfig), home / ".config");
@@ -40,10 +50,11 @@ TEST_F(SettingsFolders, SpecialFoldersFollowTheEnvironment) {
   EXPECT_EQ(GetSpecialFolder(26), fs::path("/data/user"));
   EXPECT_EQ(GetSpecialFolder(28), home / ".config");
   EXPECT_EQ(GetSpecialFolder(35), fs::path("/opt/share"));
+#endif
 }
 
 TEST_F(SettingsFolders, SettingsFileBesideTheProgramWins) {
-  env_.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+  env_.Set(kConfigHome, PathToUtf8(dir_ / "config"));
   WriteBytes(dir_ / "bin/prog.exe", "");
   WriteBytes(dir_ / "config/Tarvik/prog.ini", "");
   WriteBytes(dir_ / "bin/prog.ini", "");
@@ -51,25 +62,56 @@ TEST_F(SettingsFolders, SettingsFileBesideTheProgramWins) {
 }
 
 TEST_F(SettingsFolders, OtherwiseTheTarvikFolderIsCreatedAndNamedAfterTheProgram) {
-  env_.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+  env_.Set(kConfigHome, PathToUtf8(dir_ / "config"));
   WriteBytes(dir_ / "bin/prog.exe", "");
   EXPECT_EQ(GetSettingsPath(dir_ / "bin/prog.exe"), dir_ / "config/Tarvik/prog.ini");
   EXPECT_TRUE(fs::is_directory(dir_ / "config/Tarvik"));
   // Two copies under two names keep two settings files.
   EXPECT_EQ(GetSettingsPath(dir_ / "bin/copy.exe"), dir_ / "config/Tarvik/copy.ini");
+#ifndef _WIN32
   // Without XDG_CONFIG_HOME, under the home folder.
   env_.Unset("XDG_CONFIG_HOME");
   EXPECT_EQ(GetSettingsPath(dir_ / "bin/prog"), dir_ / "home/.config/Tarvik/prog.ini");
+#endif
+}
+
+// Polish letters in the user's profile and in the program's folder: each
+// path is the folder of that name, not one named after its bytes read in
+// another code page.
+TEST_F(SettingsFolders, FolderNamesWithPolishLetters) {
+  env_.Set(kConfigHome, PathToUtf8(dir_ / "Użytkownicy/Łukasz/config"));
+  WriteBytes(dir_ / "Program Łęczna/prog.exe", "");
+  EXPECT_EQ(GetSettingsPath(dir_ / "Program Łęczna/prog.exe"),
+            dir_ / "Użytkownicy/Łukasz/config/Tarvik/prog.ini");
+  EXPECT_TRUE(fs::is_directory(dir_ / "Użytkownicy/Łukasz/config/Tarvik"));
+  // A settings file beside the program wins.
+  WriteBytes(dir_ / "Program Łęczna/prog.ini", "");
+  EXPECT_EQ(GetSettingsPath(dir_ / "Program Łęczna/prog.exe"), dir_ / "Program Łęczna/prog.ini");
+}
+
+TEST_F(SettingsFolders, SpecialFoldersFollowTheEnvironmentOnWindows) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Windows only: %APPDATA%, %LOCALAPPDATA% and %ProgramData%";
+#else
+  env_.Set("APPDATA", PathToUtf8(dir_ / "Łukasz/Roaming/"));  // the trailing delimiter goes
+  env_.Set("LOCALAPPDATA", "relative\\config");             // relative: not a valid value
+  env_.Set("ProgramData", PathToUtf8(dir_ / "ProgramData"));
+  EXPECT_EQ(GetSpecialFolder(kFolderUserData), dir_ / "Łukasz/Roaming");
+  EXPECT_TRUE(GetSpecialFolder(kFolderUserConfig).is_absolute());
+  EXPECT_EQ(GetSpecialFolder(kFolderSystemData), dir_ / "ProgramData");
+  EXPECT_EQ(SystemDataFolders(), std::vector<fs::path>{dir_ / "ProgramData"});
+  EXPECT_EQ(GetSpecialFolder(99), fs::path());
+#endif
 }
 
 TEST_F(SettingsFolders, AConfigurationFolderThatCannotBeUsedLeavesTheFileBesideTheProgram) {
   WriteBytes(dir_ / "config", "a file where the folder should be");
-  env_.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+  env_.Set(kConfigHome, PathToUtf8(dir_ / "config"));
   EXPECT_EQ(GetSettingsPath(dir_ / "bin/prog.exe"), dir_ / "bin/prog.ini");
 }
 
 TEST_F(SettingsFolders, BothFrontEndsShareTheCommandLinesSettingsFile) {
-  env_.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+  env_.Set(kConfigHome, PathToUtf8(dir_ / "config"));
   const fs::path gui = dir_ / "bin/pelmorant-gui";
   EXPECT_EQ(SharedProgramPath(gui), dir_ / "bin/pelmorant");
   EXPECT_EQ(GetSettingsPath(SharedProgramPath(gui)), GetSettingsPath(dir_ / "bin/pelmorant"));
@@ -247,6 +289,9 @@ TEST_F(SettingsStoreTest, MemoLinesKeepTheirBlanksAndStopAtTheFirstGap) {
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveOfTheOptionsLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the file-size limit";
+#else
   WriteBytes(file_, kOriginalFile);
   ReportOptions options;
   options.CheckBoxEQ = true;
@@ -255,9 +300,13 @@ TEST_F(SettingsStoreTest, AFailedSaveOfTheOptionsLeavesTheOldFile) {
     EXPECT_THROW(SaveOptions(file_, options), std::runtime_error);
   }
   EXPECT_EQ(ReadBytes(file_), kOriginalFile);
+#endif
 }
 
 TEST_F(SettingsStoreTest, APrivateSettingsFileStaysPrivateOnEveryLaterSave) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: permission bits";
+#else
   const auto mode = [](const fs::path& f) { return fs::status(f).permissions() & fs::perms::all; };
   // Missing: created empty, owner-only.
   MakeSettingsFilePrivate(file_);
@@ -279,6 +328,7 @@ TEST_F(SettingsStoreTest, APrivateSettingsFileStaysPrivateOnEveryLaterSave) {
   EXPECT_EQ(mode(file_), fs::perms::owner_read | fs::perms::owner_write);
 
   EXPECT_THROW(MakeSettingsFilePrivate(dir_ / "no/such/folder.ini"), std::runtime_error);
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "settings/templates.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "settings/options_store.h"
 #include "scoped_env.h"
@@ -159,6 +161,9 @@ TEST_F(SettingsTemplates, LoadAndSaveByNumber) {
 }
 
 TEST_F(SettingsTemplates, TwoProgramsSavingAtOnceLoseNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: fork";
+#else
   // Two processes store 100 templates each into one settings file, as two
   // programs would; once 39 of 100 were lost.
   constexpr int kSaves = 100;
@@ -189,6 +194,7 @@ TEST_F(SettingsTemplates, TwoProgramsSavingAtOnceLoseNothing) {
   EXPECT_EQ(stored.size(), 2u * kSaves);
   for (int number = 1; number <= 2 * kSaves; ++number)
     EXPECT_EQ(Stored(number), "Szablon " + std::to_string(number) + "#13#10") << number;
+#endif
 }
 
 }  // namespace

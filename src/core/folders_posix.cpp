@@ -1,3 +1,5 @@
+// The special folders and the program's path on POSIX systems (XDG base
+// directories, /proc).
 #include "core/folders.h"
 
 #include <cstdlib>
@@ -5,17 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shlobj.h>
-#ifdef _MSC_VER
-#pragma comment(lib, "shell32.lib")
-#pragma comment(lib, "ole32.lib")
-#endif
-#else
 #include <pwd.h>
 #include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -30,18 +23,6 @@ fs::path WithoutTrailingDelimiter(fs::path p) {
   return fs::path(s);
 }
 
-#ifdef _WIN32
-
-fs::path KnownFolder(const KNOWNFOLDERID& id) {
-  PWSTR raw = nullptr;
-  fs::path result;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &raw)) && raw)
-    result = fs::path(raw);
-  CoTaskMemFree(raw);
-  return result;
-}
-
-#else
 
 // An environment variable that holds an absolute path; the XDG rules ignore
 // relative ones.
@@ -72,36 +53,16 @@ fs::path UnderHome(const char* relative) {
 }
 
 fs::path FirstDataDir() {
-  const char* value = std::getenv("XDG_DATA_DIRS");
-  if (value != nullptr) {
-    std::string list(value);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      fs::path p(list.substr(start, end - start));
-      if (p.is_absolute()) return p;
-      start = end + 1;
-    }
-  }
+  for (const fs::path& p : SystemDataFolders())
+    if (p.is_absolute()) return p;
   return fs::path("/usr/share");
 }
-
-#endif
 
 }  // namespace
 
 fs::path GetSpecialFolder(int id) {
   fs::path folder;
   try {
-#ifdef _WIN32
-    switch (id) {
-      case kFolderUserData: folder = KnownFolder(FOLDERID_RoamingAppData); break;
-      case kFolderUserConfig: folder = KnownFolder(FOLDERID_LocalAppData); break;
-      case kFolderSystemData: folder = KnownFolder(FOLDERID_ProgramData); break;
-      default: break;
-    }
-#else
     switch (id) {
       case kFolderUserData:
         folder = AbsoluteFromEnv("XDG_DATA_HOME");
@@ -117,11 +78,30 @@ fs::path GetSpecialFolder(int id) {
       default:
         break;
     }
-#endif
   } catch (...) {
     return {};
   }
   return folder.empty() ? folder : WithoutTrailingDelimiter(folder);
+}
+
+std::vector<fs::path> SystemDataFolders() {
+  std::vector<fs::path> folders;
+  if (const char* value = std::getenv("XDG_DATA_DIRS"); value != nullptr) {
+    std::string_view rest(value);
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view one = rest.substr(0, colon);
+      if (!one.empty()) folders.emplace_back(one);
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  return folders;
+}
+
+fs::path RunningProgramPath() {
+  std::error_code ec;
+  fs::path self = fs::canonical("/proc/self/exe", ec);
+  return ec ? fs::path() : self;
 }
 
 fs::path ResolveProgramPath(std::string_view argv0) {
@@ -133,15 +113,6 @@ fs::path ResolveProgramPath(std::string_view argv0) {
       fs::path p = fs::absolute(given, ec);
       if (!ec && fs::is_regular_file(p, ec)) return p.lexically_normal();
     }
-#ifdef _WIN32
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-      DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-      if (n == 0) break;
-      if (n < buffer.size()) return fs::path(buffer.substr(0, n));
-      buffer.resize(buffer.size() * 2);
-    }
-#else
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && self.is_absolute()) return self;
     // A bare name: the first match on PATH.
@@ -161,7 +132,6 @@ fs::path ResolveProgramPath(std::string_view argv0) {
         }
       }
     }
-#endif
     fs::path p = fs::absolute(given, ec);
     if (!ec) return p.lexically_normal();
   } catch (...) {
