@@ -9,11 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "raw_generator.h"
+#include "job_folder.h"
 
 extern char** environ;
 
@@ -39,37 +38,11 @@ bool Run(const std::vector<std::string>& arguments) {
   return error == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class JobFolder {
- public:
-  JobFolder() {
-    folder_ = fs::temp_directory_path() / ("pelmorant-command-bench-" + std::to_string(::getpid()));
-    fs::create_directories(folder_ / "jobs");
-    for (int i = 0; i < 200; ++i) {
-      const auto lines = i % 2 ? bench::MakeTotalStationJob(1200) : bench::MakeGnssJob(2400);
-      const fs::path file = folder_ / "jobs" / ("job" + std::to_string(i) + ".raw");
-      std::ofstream out(file, std::ios::binary);
-      for (const auto& line : lines) out << line << "\r\n";
-      files_.push_back(file);
-    }
-  }
-  ~JobFolder() {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  const fs::path& Folder() const { return folder_; }
-  const std::vector<fs::path>& Files() const { return files_; }
-
- private:
-  fs::path folder_;
-  std::vector<fs::path> files_;
-};
-
 // jobs 0: the program once per file; else one batch of that many at once.
 void BM_Command(benchmark::State& state) {
-  static const JobFolder jobs;
+  static const bench::JobFolder jobs("command-bench");
   const auto at = state.range(0);
   const fs::path out = jobs.Folder() / "reports";
-  fs::create_directories(out);
   for (auto _ : state) {
     bool ok = true;
     if (at == 0) {

@@ -14,10 +14,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "quiet_environment.h"
+#include "job_folder.h"
 #include "raw_generator.h"
 #include "report/report_batch.h"
 #include "report/report_job.h"
@@ -56,45 +56,22 @@ BENCHMARK(BM_ReportForm)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// 200 job files in a folder of their own, removed at the end.
-class JobFolder {
- public:
-  JobFolder() {
-    folder_ = fs::temp_directory_path() / ("pelmorant-batch-bench-" + std::to_string(::getpid()));
-    fs::create_directories(folder_ / "reports");
-    for (int i = 0; i < 200; ++i) {
-      const auto lines = i % 2 ? bench::MakeTotalStationJob(1200) : bench::MakeGnssJob(2400);
-      const fs::path file = folder_ / ("job" + std::to_string(i) + ".raw");
-      std::ofstream out(file, std::ios::binary);
-      for (const auto& line : lines) out << line << "\r\n";
-      files_.push_back(file);
-    }
+// Reports of the form of every job into the folder's "reports".
+std::vector<ReportRequest> Requests(const bench::JobFolder& jobs, ReportFormat format) {
+  std::vector<ReportRequest> requests;
+  for (const fs::path& file : jobs.Files()) {
+    ReportRequest& r = requests.emplace_back();
+    r.inputFile = file;
+    r.templateLines = {"$RAPORT", "$WYKAZ_WSP"};
+    r.output.format = format;
+    r.output.file = jobs.Folder() / "reports" / file.filename().replace_extension(".report");
   }
-  ~JobFolder() {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  // Reports of the form into the folder's "reports".
-  std::vector<ReportRequest> Requests(ReportFormat format) const {
-    std::vector<ReportRequest> requests;
-    for (const fs::path& file : files_) {
-      ReportRequest& r = requests.emplace_back();
-      r.inputFile = file;
-      r.templateLines = {"$RAPORT", "$WYKAZ_WSP"};
-      r.output.format = format;
-      r.output.file = folder_ / "reports" / file.filename().replace_extension(".report");
-    }
-    return requests;
-  }
-
- private:
-  fs::path folder_;
-  std::vector<fs::path> files_;
-};
+  return requests;
+}
 
 void BM_Batch(benchmark::State& state) {
-  static const JobFolder jobs;
-  const std::vector<ReportRequest> requests = jobs.Requests(static_cast<ReportFormat>(state.range(1)));
+  static const bench::JobFolder jobs("batch-bench");
+  const std::vector<ReportRequest> requests = Requests(jobs, static_cast<ReportFormat>(state.range(1)));
   QuietEnvironment env;
   for (auto _ : state) {
     const auto outcomes = RunReportBatch(requests, env, static_cast<unsigned>(state.range(0)));

@@ -146,9 +146,8 @@ void HtmlReportWriter::FlushPendingLine() { FlushPending(hasPendingLine_, pendin
 
 void HtmlReportWriter::FlushPendingTitle() { FlushPending(hasPendingTitle_, pendingTitle_, "h2"); }
 
-// Ends what is open: the waiting line and title, a list of items, a table;
-// empty lines before the next content leave a gap.
-void HtmlReportWriter::CloseBlocks() {
+// Ends the waiting line and title, a list of items and a table.
+void HtmlReportWriter::CloseOpen() {
   FlushPendingLine();
   FlushPendingTitle();
   if (itemsOpen_) {
@@ -156,6 +155,12 @@ void HtmlReportWriter::CloseBlocks() {
     itemsOpen_ = false;
   }
   CloseTable();
+}
+
+// Ends what is open: the waiting line and title, a list of items, a table;
+// empty lines before the next content leave a gap.
+void HtmlReportWriter::CloseBlocks() {
+  CloseOpen();
   // One empty line separates sections, which the style sheet spaces; more
   // leave room (for a stamp under "Firma:").
   constexpr std::size_t kMostGaps = 4;
@@ -210,13 +215,7 @@ void HtmlReportWriter::Line(std::string_view text) {
 }
 
 void HtmlReportWriter::EmptyLine() {
-  FlushPendingLine();
-  FlushPendingTitle();
-  if (itemsOpen_) {
-    html_ += "</table>\n";
-    itemsOpen_ = false;
-  }
-  CloseTable();
+  CloseOpen();
   BeforeContent();
   ++emptyLines_;
 }

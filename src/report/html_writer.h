@@ -66,6 +66,7 @@ class HtmlReportWriter : public ReportWriter {
 
   void Written() { out_.Written(); }
   void BeforeContent();
+  void CloseOpen();
   void CloseBlocks();
   // Writes a waiting text as an element `tag` when `pending`, and clears it.
   void FlushPending(bool& pending, std::string_view text, std::string_view tag);
