@@ -53,14 +53,16 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   # The libraries the programs link, as dpkg-shlibdeps finds them; besides,
-  # the PDF report's font file and the certificates the upload verifies.
+  # the libraries loaded while the program runs (cairo and FreeType for the
+  # drawn reports, libcurl for the upload), the PDF report's font file and
+  # the certificates the upload verifies.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(depends)
   if(PELMORANT_PDF)
-    list(APPEND depends fonts-dejavu-core)
+    list(APPEND depends "libcairo2 (>= 1.16)" libfreetype6 fonts-dejavu-core)
   endif()
   if(PELMORANT_CLOUD)
-    list(APPEND depends ca-certificates)
+    list(APPEND depends "libcurl4 (>= 7.85) | libcurl4t64 (>= 7.85)" ca-certificates)
   endif()
   list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()

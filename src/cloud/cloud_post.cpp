@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/shared_library.h"
 #include "core/text.h"
 #include "lang/lang.h"
 
@@ -15,10 +16,55 @@ namespace {
 // The longest answer taken; the service's answers are a few words.
 constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 
+// libcurl is loaded at the first request, so that no other run loads it and
+// the libraries it brings. Its functions are called as Curl().easy_init().
+#define PELMORANT_CURL_FUNCTIONS(X) \
+  X(easy_cleanup) \
+  X(easy_getinfo) \
+  X(easy_init) \
+  X(easy_perform) \
+  X(easy_setopt) \
+  X(easy_strerror) \
+  X(free) \
+  X(global_init) \
+  X(slist_append) \
+  X(slist_free_all) \
+  X(url) \
+  X(url_cleanup) \
+  X(url_get) \
+  X(url_set)
+
+struct CurlFunctions {
+#define PELMORANT_DECLARE_FUNCTION(name) decltype(&::curl_##name) name = nullptr;
+  PELMORANT_CURL_FUNCTIONS(PELMORANT_DECLARE_FUNCTION)
+#undef PELMORANT_DECLARE_FUNCTION
+};
+
+CurlFunctions LoadCurl() {
+  try {
+    static const SharedLibrary library("libcurl.so.4");
+    CurlFunctions functions;
+#define PELMORANT_TAKE_FUNCTION(name) \
+  functions.name = library.Function<decltype(functions.name)>("curl_" #name);
+    PELMORANT_CURL_FUNCTIONS(PELMORANT_TAKE_FUNCTION)
+#undef PELMORANT_TAKE_FUNCTION
+    return functions;
+  } catch (const SharedLibraryError& e) {
+    throw CloudError(CloudOutcome::kFailed, std::string(e.what()) + " (Debian package libcurl4)");
+  }
+}
+
+// Loaded once for all threads; throws CloudError when libcurl cannot be
+// loaded (and tries again at the next call).
+const CurlFunctions& Curl() {
+  static const CurlFunctions functions = LoadCurl();
+  return functions;
+}
+
 struct CurlCleanup {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(CURL* h) const { Curl().easy_cleanup(h); }
+  void operator()(CURLU* u) const { Curl().url_cleanup(u); }
+  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlCleanup>;
 using CurlUrl = std::unique_ptr<CURLU, CurlCleanup>;
@@ -29,16 +75,16 @@ using CurlList = std::unique_ptr<curl_slist, CurlCleanup>;
 bool InitCurl() {
   static std::once_flag once;
   static CURLcode result = CURLE_OK;
-  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { result = Curl().global_init(CURL_GLOBAL_DEFAULT); });
   return result == CURLE_OK;
 }
 
 // One part of a parsed URL, empty when it is not there.
 std::string UrlPart(CURLU* url, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
+  if (Curl().url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
   std::string result(text);
-  curl_free(text);
+  Curl().free(text);
   return result;
 }
 
@@ -64,7 +110,7 @@ std::string Format1(std::string_view key, std::string_view text, std::string_vie
 // The message of a transfer that libcurl could not complete.
 CloudError TransferError(CURLcode code, long osErrno, const CloudAddress& address,
                          const char* detail) {
-  const std::string reason = detail && *detail ? detail : curl_easy_strerror(code);
+  const std::string reason = detail && *detail ? detail : Curl().easy_strerror(code);
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return {CloudOutcome::kHostNotFound,
@@ -157,19 +203,19 @@ CloudAddress ParseCloudAddress(std::string_view configured) {
                               "Nieprawidłowy adres usługi Cloud: %s (oczekiwano https://...).",
                               Trim(configured)));
   };
-  CurlUrl url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) throw bad();
+  CurlUrl url(Curl().url());
+  if (!url || Curl().url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) throw bad();
   const std::string scheme = ToLowerAscii(UrlPart(url.get(), CURLUPART_SCHEME));
   if (scheme != "https" && scheme != "http") throw bad();
-  curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
-  curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  Curl().url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
+  Curl().url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
 
   CloudAddress address;
   address.base = UrlWithoutSlash(url.get());
   address.loopback = IsLoopbackHost(UrlPart(url.get(), CURLUPART_HOST));
-  curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
-  curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
-  curl_url_set(url.get(), CURLUPART_OPTIONS, nullptr, 0);
+  Curl().url_set(url.get(), CURLUPART_USER, nullptr, 0);
+  Curl().url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+  Curl().url_set(url.get(), CURLUPART_OPTIONS, nullptr, 0);
   address.shown = UrlWithoutSlash(url.get());
   return address;
 }
@@ -183,52 +229,52 @@ std::string CloudPost(const CloudSettings& settings, std::string_view path,
     return CloudError(outcome, RedactSecret(message, settings.accountKey));
   };
 
-  CurlHandle curl(InitCurl() ? curl_easy_init() : nullptr);
+  CurlHandle curl(InitCurl() ? Curl().easy_init() : nullptr);
   if (!curl)
     throw fail(CloudOutcome::kFailed,
                FormatMessage(Msg("msgCloudFailed", "Błąd połączenia z usługą Cloud %s: %s"),
                              {address.shown, "libcurl"}));
   CURL* h = curl.get();
-  CurlList headers(curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+  CurlList headers(Curl().slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
   // No "Expect: 100-continue" round trip before a large body.
-  if (headers) curl_slist_append(headers.get(), "Expect:");
+  if (headers) Curl().slist_append(headers.get(), "Expect:");
   char errorText[CURL_ERROR_SIZE] = "";
   Answer answer;
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   // Timeouts without signals: the only way libcurl is safe in threads.
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallTimeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(settings.totalTimeout.count()));
-  if (address.loopback) curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Pelmorant");
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_POST, 1L);
-  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectAnswer);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+  Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallTimeout.count()));
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(settings.totalTimeout.count()));
+  if (address.loopback) Curl().easy_setopt(h, CURLOPT_NOPROXY, "*");
+  Curl().easy_setopt(h, CURLOPT_USERAGENT, "Pelmorant");
+  Curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  Curl().easy_setopt(h, CURLOPT_POST, 1L);
+  Curl().easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+  Curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectAnswer);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &answer);
+  Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = Curl().easy_perform(h);
   if (answer.tooLong)
     throw fail(CloudOutcome::kFailed,
                FormatMessage(Msg("msgCloudFailed", "Błąd połączenia z usługą Cloud %s: %s"),
                              {address.shown, "answer longer than 1 MiB"}));
   if (code != CURLE_OK) {
     long osErrno = 0;
-    curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
+    Curl().easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
     const CloudError error = TransferError(code, osErrno, address, errorText);
     throw fail(error.outcome(), error.what());
   }
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299)
     throw fail(CloudOutcome::kHttpStatus,
                FormatMessage(Msg("msgCloudHttpStatus",

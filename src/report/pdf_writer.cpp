@@ -1,7 +1,5 @@
 #include "report/pdf_writer.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "core/text.h"
 #include "lang/lang.h"
+#include "report/cairo_functions.h"
 #include "report/markup.h"
 #include "report/report_fonts.h"
 #include "report/sketch.h"
@@ -231,29 +230,29 @@ class Painter {
  public:
   Painter(cairo_t* cr, const ReportFonts& fonts) : cr_(cr), fonts_(fonts) {}
   void Colour(unsigned rgb) {
-    cairo_set_source_rgb(cr_, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
+    Cairo().set_source_rgb(cr_, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
                          (rgb & 0xFF) / 255.0);
   }
   void Text(double x, double y, std::string_view text, double size, bool bold, unsigned rgb) {
     if (text.empty()) return;
     Colour(rgb);
-    cairo_set_font_face(cr_, fonts_.Face(bold));
-    cairo_set_font_size(cr_, size);
-    cairo_move_to(cr_, x, y);
+    Cairo().set_font_face(cr_, fonts_.Face(bold));
+    Cairo().set_font_size(cr_, size);
+    Cairo().move_to(cr_, x, y);
     buffer_.assign(text);
-    cairo_show_text(cr_, buffer_.c_str());
+    Cairo().show_text(cr_, buffer_.c_str());
   }
   void Field(double x, double y, double w, double h, unsigned rgb) {
     Colour(rgb);
-    cairo_rectangle(cr_, x, y, w, h);
-    cairo_fill(cr_);
+    Cairo().rectangle(cr_, x, y, w, h);
+    Cairo().fill(cr_);
   }
   void Rule(double x0, double y, double x1, double width, unsigned rgb) {
     Colour(rgb);
-    cairo_set_line_width(cr_, width);
-    cairo_move_to(cr_, x0, y);
-    cairo_line_to(cr_, x1, y);
-    cairo_stroke(cr_);
+    Cairo().set_line_width(cr_, width);
+    Cairo().move_to(cr_, x0, y);
+    Cairo().line_to(cr_, x1, y);
+    Cairo().stroke(cr_);
   }
   cairo_t* Context() const { return cr_; }
 
@@ -270,25 +269,25 @@ class CairoCanvas : public SketchCanvas {
 
   void Line(PagePoint from, PagePoint to, SketchStyle style) override {
     cairo_t* cr = painter_.Context();
-    cairo_move_to(cr, from.x, from.y);
-    cairo_line_to(cr, to.x, to.y);
+    Cairo().move_to(cr, from.x, from.y);
+    Cairo().line_to(cr, to.x, to.y);
     Paint(style);
   }
   void Polygon(std::span<const PagePoint> corners, SketchStyle style) override {
     cairo_t* cr = painter_.Context();
     for (std::size_t i = 0; i < corners.size(); ++i) {
       if (i == 0)
-        cairo_move_to(cr, corners[i].x, corners[i].y);
+        Cairo().move_to(cr, corners[i].x, corners[i].y);
       else
-        cairo_line_to(cr, corners[i].x, corners[i].y);
+        Cairo().line_to(cr, corners[i].x, corners[i].y);
     }
-    cairo_close_path(cr);
+    Cairo().close_path(cr);
     Paint(style);
   }
   void Circle(PagePoint centre, double radius, SketchStyle style) override {
     cairo_t* cr = painter_.Context();
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
+    Cairo().new_sub_path(cr);
+    Cairo().arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
     Paint(style);
   }
   void Text(PagePoint at, std::string_view text, double sizePt, SketchStyle style,
@@ -297,11 +296,11 @@ class CairoCanvas : public SketchCanvas {
     const double width = fonts_.Width(text, sizePt, look.bold);
     const double shift = anchor == TextAnchor::kStart ? 0 : anchor == TextAnchor::kMiddle ? width / 2 : width;
     cairo_t* cr = painter_.Context();
-    cairo_save(cr);
-    cairo_translate(cr, at.x, at.y);
-    cairo_rotate(cr, -angleDeg * std::numbers::pi / 180);
+    Cairo().save(cr);
+    Cairo().translate(cr, at.x, at.y);
+    Cairo().rotate(cr, -angleDeg * std::numbers::pi / 180);
     painter_.Text(-shift, 0, text, sizePt, look.bold, look.fill);
-    cairo_restore(cr);
+    Cairo().restore(cr);
   }
 
  private:
@@ -311,18 +310,18 @@ class CairoCanvas : public SketchCanvas {
     if (look.fill != SketchLook::kNone) {
       painter_.Colour(look.fill);
       if (look.stroke != SketchLook::kNone)
-        cairo_fill_preserve(cr);
+        Cairo().fill_preserve(cr);
       else
-        cairo_fill(cr);
+        Cairo().fill(cr);
     }
     if (look.stroke != SketchLook::kNone) {
       painter_.Colour(look.stroke);
-      cairo_set_line_width(cr, look.strokeWidth);
-      if (look.dash > 0) cairo_set_dash(cr, &look.dash, 1, 0);
-      cairo_stroke(cr);
-      cairo_set_dash(cr, nullptr, 0, 0);
+      Cairo().set_line_width(cr, look.strokeWidth);
+      if (look.dash > 0) Cairo().set_dash(cr, &look.dash, 1, 0);
+      Cairo().stroke(cr);
+      Cairo().set_dash(cr, nullptr, 0, 0);
     }
-    cairo_new_path(cr);
+    Cairo().new_path(cr);
   }
 
   Painter& painter_;
@@ -372,7 +371,7 @@ class PageLayout {
     landscape_now_ = landscape;
     y_ = kMarginTop;
     if (!cr_) return;
-    cairo_pdf_surface_set_size(surface_, Width(), Height());
+    Cairo().pdf_surface_set_size(surface_, Width(), Height());
     // The header: the file and the report date, over a rule.
     const double base = 30;
     painter_->Text(Left(), base, info_.fileName, 7.5, false, kMuted);
@@ -390,7 +389,7 @@ class PageLayout {
     }
     const double width = fonts_.Width(footer, 7.5, false);
     painter_->Text((Width() - width) / 2, Height() - 24, footer, 7.5, false, kMuted);
-    cairo_show_page(cr_);
+    Cairo().show_page(cr_);
   }
 
   void NewPage() {
@@ -413,7 +412,7 @@ class PageLayout {
     char link[64];
     std::snprintf(link, sizeof link, "page=%d pos=[%g %g]", page_, Left(), y_);
     const std::string name(text);
-    cairo_pdf_surface_add_outline(surface_, CAIRO_PDF_OUTLINE_ROOT, name.c_str(), link,
+    Cairo().pdf_surface_add_outline(surface_, CAIRO_PDF_OUTLINE_ROOT, name.c_str(), link,
                                   static_cast<cairo_pdf_outline_flags_t>(0));
   }
 
@@ -527,7 +526,7 @@ class PageLayout {
 
     // The title, the header and the first row go on one page.
     const double titleHeight = t.title.empty() ? 0 : 21;
-    Need(titleHeight + rowHeight * std::min<std::size_t>(t.rows.size(), 2) + 6);
+    Need(titleHeight + rowHeight * static_cast<double>(std::min<std::size_t>(t.rows.size(), 2)) + 6);
     y_ += 4;
     if (!t.title.empty()) {
       y_ += 2;
@@ -577,10 +576,10 @@ class PageLayout {
     y_ += 20;
     if (cr_) {
       CairoCanvas canvas(*painter_, fonts_);
-      cairo_save(cr_);
-      cairo_translate(cr_, Left(), y_);
+      Cairo().save(cr_);
+      Cairo().translate(cr_, Left(), y_);
       DrawSketch(sketch, texts, fonts_, canvas, Right() - Left(), Bottom() - y_);
-      cairo_restore(cr_);
+      Cairo().restore(cr_);
     }
     EndPage();
   }
@@ -710,29 +709,29 @@ void PdfReportWriter::Render(ByteSink& sink, const SketchModel& sketch, const Sk
   const int pages = layout.Run(nullptr, nullptr, 0, sketch, texts);
 
   SinkClosure closure{sink, {}, nullptr};
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+  cairo_surface_t* surface = Cairo().pdf_surface_create_for_stream(
       WriteToSink, &closure, landscape ? kA4Long : kA4Short, landscape ? kA4Short : kA4Long);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info_.fileName.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Pelmorant");
+  Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info_.fileName.c_str());
+  Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Pelmorant");
   if (!info_.created.empty()) {
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, info_.created.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, info_.created.c_str());
+    Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, info_.created.c_str());
+    Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, info_.created.c_str());
   }
-  cairo_t* cr = cairo_create(surface);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  cairo_t* cr = Cairo().create(surface);
+  cairo_font_options_t* options = Cairo().font_options_create();
+  Cairo().font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  Cairo().font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  Cairo().set_font_options(cr, options);
+  Cairo().font_options_destroy(options);
   layout.Run(cr, surface, pages, sketch, texts);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  Cairo().destroy(cr);
+  Cairo().surface_finish(surface);
+  const cairo_status_t status = Cairo().surface_status(surface);
+  Cairo().surface_destroy(surface);
   closure.Flush();
   if (closure.error) std::rethrow_exception(closure.error);
   if (status != CAIRO_STATUS_SUCCESS)
-    throw WriteError(std::string("Cannot make the PDF report: ") + cairo_status_to_string(status));
+    throw WriteError(std::string("Cannot make the PDF report: ") + Cairo().status_to_string(status));
 }
 
 }  // namespace pelmorant

@@ -1,10 +1,7 @@
 #include "report/report_fonts.h"
 
 #if PELMORANT_PDF
-#include <cairo-ft.h>
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "report/cairo_functions.h"
 #endif
 
 #include <stdexcept>
@@ -30,8 +27,8 @@ struct FreeTypeFace {
 
 void ReleaseFreeTypeFace(void* data) {
   auto* f = static_cast<FreeTypeFace*>(data);
-  if (f->face) FT_Done_Face(f->face);
-  if (f->library) FT_Done_FreeType(f->library);
+  if (f->face) FreeType().Done_Face(f->face);
+  if (f->library) FreeType().Done_FreeType(f->library);
   delete f;
 }
 
@@ -39,15 +36,15 @@ const cairo_user_data_key_t kFaceKey{};
 
 cairo_font_face_t* LoadFace(const fs::path& file) {
   auto holder = std::make_unique<FreeTypeFace>();
-  if (FT_Init_FreeType(&holder->library) != 0) throw std::runtime_error("Cannot start FreeType");
-  if (FT_New_Face(holder->library, file.c_str(), 0, &holder->face) != 0) {
+  if (FreeType().Init_FreeType(&holder->library) != 0) throw std::runtime_error("Cannot start FreeType");
+  if (FreeType().New_Face(holder->library, file.c_str(), 0, &holder->face) != 0) {
     ReleaseFreeTypeFace(holder.release());
     throw FontError("Cannot read the font '" + file.string() + "'");
   }
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(holder->face, 0);
-  if (cairo_font_face_set_user_data(face, &kFaceKey, holder.get(), ReleaseFreeTypeFace) !=
+  cairo_font_face_t* face = Cairo().ft_font_face_create_for_ft_face(holder->face, 0);
+  if (Cairo().font_face_set_user_data(face, &kFaceKey, holder.get(), ReleaseFreeTypeFace) !=
       CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face);
+    Cairo().font_face_destroy(face);
     ReleaseFreeTypeFace(holder.release());
     throw std::runtime_error("Cannot use the font '" + file.string() + "'");
   }
@@ -60,13 +57,13 @@ constexpr double kMeasureSize = 100;
 
 cairo_scaled_font_t* MeasuringFont(cairo_font_face_t* face) {
   cairo_matrix_t size, ctm;
-  cairo_matrix_init_scale(&size, kMeasureSize, kMeasureSize);
-  cairo_matrix_init_identity(&ctm);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &ctm, options);
-  cairo_font_options_destroy(options);
+  Cairo().matrix_init_scale(&size, kMeasureSize, kMeasureSize);
+  Cairo().matrix_init_identity(&ctm);
+  cairo_font_options_t* options = Cairo().font_options_create();
+  Cairo().font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  Cairo().font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_scaled_font_t* font = Cairo().scaled_font_create(face, &size, &ctm, options);
+  Cairo().font_options_destroy(options);
   return font;
 }
 
@@ -137,10 +134,10 @@ std::unique_ptr<ReportFonts> ReportFonts::Load() {
 }
 
 ReportFonts::~ReportFonts() {
-  if (scaledRegular_) cairo_scaled_font_destroy(scaledRegular_);
-  if (scaledBold_) cairo_scaled_font_destroy(scaledBold_);
-  if (regular_) cairo_font_face_destroy(regular_);
-  if (bold_) cairo_font_face_destroy(bold_);
+  if (scaledRegular_) Cairo().scaled_font_destroy(scaledRegular_);
+  if (scaledBold_) Cairo().scaled_font_destroy(scaledBold_);
+  if (regular_) Cairo().font_face_destroy(regular_);
+  if (bold_) Cairo().font_face_destroy(bold_);
 }
 
 double ReportFonts::Advance(char32_t c, bool bold) const {
@@ -170,13 +167,13 @@ double ReportFonts::Advance(char32_t c, bool bold) const {
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   float advance = 0;
-  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text, -1, &glyphs, &count, nullptr, nullptr,
+  if (Cairo().scaled_font_text_to_glyphs(font, 0, 0, text, -1, &glyphs, &count, nullptr, nullptr,
                                        nullptr) == CAIRO_STATUS_SUCCESS) {
     cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(font, glyphs, count, &extents);
+    Cairo().scaled_font_glyph_extents(font, glyphs, count, &extents);
     advance = static_cast<float>(extents.x_advance / kMeasureSize);
   }
-  cairo_glyph_free(glyphs);
+  Cairo().glyph_free(glyphs);
   if (c < kTable)
     latin_[style][c] = advance;
   else

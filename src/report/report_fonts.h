@@ -23,7 +23,8 @@ typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 namespace pelmorant {
 
-// The fonts of a drawn report are not on this system.
+// The fonts of a drawn report, or cairo and FreeType that draw them, are not
+// on this system.
 class FontError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

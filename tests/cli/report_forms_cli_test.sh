@@ -57,6 +57,20 @@ grep -q 'Nazwa projektu: POLIGON' "$work/out" || fail "--sketch keeps the text r
 run 1 report "$work/geo.raw" -o "$work/geo.txt" --sketch "$work/geo.svg" && one_error "no sketch"
 [[ -s $work/geo.txt && ! -e $work/geo.svg ]] || fail "report without sketch"
 run 2 report "$jobs/good.raw" "$jobs/damaged.raw" && one_error "--out-dir"
+# cairo and libcurl are loaded only by the runs that need them: a text
+# report does not load them (they bring some forty libraries), a PDF loads
+# cairo.
+libraries_loaded() {
+  rm -f "$work"/ld.*
+  LD_DEBUG=files LD_DEBUG_OUTPUT=$work/ld "$exe" "$@" >/dev/null 2>&1
+  cat "$work"/ld.* 2>/dev/null
+}
+if [[ $(uname) == Linux ]]; then
+  libraries_loaded report "$jobs/good.raw" -o "$work/plain.txt" | grep -Eq 'file=lib(cairo|curl)' &&
+    fail "a text report loads cairo or libcurl"
+  libraries_loaded report "$jobs/good.raw" -o "$work/drawn.pdf" | grep -q 'file=libcairo' ||
+    fail "a PDF report does not load cairo"
+fi
 run 2 report "$jobs/good.raw" --format pdf --encoding cp1250 -o "$work/x.pdf" && one_error "--encoding"
 
 # A folder of jobs, two at a time.
