@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/text_lines.h"
+#include "core/text_store.h"
 #include "quiet_environment.h"
 #include "report/gps_raw_report.h"
 #include "report/lists.h"
@@ -17,18 +18,19 @@ namespace {
 using bench::QuietEnvironment;
 
 // Points over a 2 km square, every fourth one measured twice a few
-// centimetres apart.
-std::vector<MeasuredPoint> MeasuredJob(std::size_t count) {
+// centimetres apart; their names are kept in `names`.
+std::vector<MeasuredPoint> MeasuredJob(std::size_t count, TextStore& names) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> plane(0, 2000), jitter(-0.02, 0.02), height(100, 120);
   std::vector<MeasuredPoint> points;
   points.reserve(count);
   while (points.size() < count) {
-    MeasuredPoint p{std::to_string(points.size()), "", 5785000 + plane(rng), 7500000 + plane(rng),
+    const std::string name = std::to_string(points.size());
+    MeasuredPoint p{names.Keep(name), "", 5785000 + plane(rng), 7500000 + plane(rng),
                     height(rng), 0.012, 0.018};
     points.push_back(p);
     if (points.size() % 4 == 0 && points.size() < count) {
-      p.name += "'";
+      p.name = names.Keep(name + "'");
       p.x += jitter(rng);
       p.y += jitter(rng);
       points.push_back(p);
@@ -40,7 +42,8 @@ std::vector<MeasuredPoint> MeasuredJob(std::size_t count) {
 // Grouping the measured points for averaging: the cells of the search
 // radius sorted once, whatever the radius.
 void BM_Grouping(benchmark::State& state) {
-  const auto points = MeasuredJob(static_cast<std::size_t>(state.range(0)));
+  TextStore names;
+  const auto points = MeasuredJob(static_cast<std::size_t>(state.range(0)), names);
   for (auto _ : state) {
     const RepeatedGroups groups = GroupRepeatedMeasurements(points, 0.05, true);
     benchmark::DoNotOptimize(groups.members.data());
@@ -53,18 +56,21 @@ BENCHMARK(BM_Grouping)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 // measured point as a store record. The run writes nothing but the control
 // list is made all the same; the time includes the record loop.
 void BM_ControlList(benchmark::State& state) {
-  const auto points = MeasuredJob(static_cast<std::size_t>(state.range(0)));
+  TextStore names;
+  const auto points = MeasuredJob(static_cast<std::size_t>(state.range(0)), names);
   StringList raw;
   raw.reserve(2 * points.size());
   char line[160];
   for (const auto& p : points) {
     if (p.name.back() == '\'') continue;
-    std::snprintf(line, sizeof line, "DE,PN%s,N %.4f,E %.4f,EL%.4f", p.name.c_str(), p.x, p.y, p.h);
+    std::snprintf(line, sizeof line, "DE,PN%.*s,N %.4f,E %.4f,EL%.4f",
+                  static_cast<int>(p.name.size()), p.name.data(), p.x, p.y, p.h);
     raw.emplace_back(line);
   }
   for (const auto& p : points) {
     raw.emplace_back("EP,RH0.012,RV0.018");
-    std::snprintf(line, sizeof line, "GS,PN%s,N %.4f,E %.4f,EL%.4f", p.name.c_str(), p.x, p.y, p.h);
+    std::snprintf(line, sizeof line, "GS,PN%.*s,N %.4f,E %.4f,EL%.4f",
+                  static_cast<int>(p.name.size()), p.name.data(), p.x, p.y, p.h);
     raw.emplace_back(line);
   }
   const auto lines = std::make_shared<const TextLines>(TextLines::FromLines(raw));

@@ -213,8 +213,8 @@ void Computations::WriteComputedPoint(ComputationKind kind) {
   out.RowEnd();
 
   MeasuredPoint& point = ctx_.points.measured.emplace_back();
-  point.name.assign(name);
-  point.code.assign(code);
+  point.name = ctx_.points.texts.Keep(name);
+  point.code = ctx_.points.texts.Keep(code);
   point.x = ParseNumber(north);
   point.y = ParseNumber(east);
   // A point stored without a height has none, as under the 99 marker.

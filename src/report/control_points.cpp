@@ -246,7 +246,7 @@ void ControlPoints::OnAdjustedCoordinates() {
   // point, so the coordinate list shows them; its errors stay.
   for (MeasuredPoint& point : ctx_.points.measured) {
     if (point.name != name) continue;
-    point.code.assign(code);
+    point.code = ctx_.points.texts.Keep(code);
     point.x = ParseNumber(north);
     point.y = ParseNumber(east);
     point.h = ParseNumber(elevation);

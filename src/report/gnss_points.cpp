@@ -353,8 +353,8 @@ void GnssPoints::OnStoreRecord() {
   WriteRow(point);
 
   MeasuredPoint& measured = ctx_.points.measured.emplace_back();
-  measured.name.assign(point.name);
-  measured.code.assign(point.description);
+  measured.name = ctx_.points.texts.Keep(point.name);
+  measured.code = ctx_.points.texts.Keep(point.description);
   measured.x = ParseNumber(point.x);
   measured.y = ParseNumber(point.y);
   measured.h = equipment_.NoHeight() ? kNoValue : ParseNumber(point.h);

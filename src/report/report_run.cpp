@@ -107,7 +107,7 @@ ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const Report
       cursor_(lines),
       fields_(flags_),
       layout_(writer, options),
-      points_{{}, report.PointTable, {}},
+      points_{{}, {}, report.PointTable, {}},
       outline_(report.RecordOutline),
       ctx_{options, environment, input_, markers_, zone_, cursor_, fields_, layout_, geo_, flags_,
            points_, outline_},
@@ -145,6 +145,7 @@ RunSummary ReportRun::Execute(const StringList& templateLines) {
     inner.fileDate_ = fileDate_;
     inner.RunTemplate(withBody);
     points_.measured = std::move(inner.points_.measured);
+    points_.texts = std::move(inner.points_.texts);
     recordCount_ = inner.recordCount_;
     attachedFileReport_ = inner.attachedFileReport_;
     outline_ = std::move(inner.outline_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/text_store.h"
 #include "geodesy/geodesy.h"
 #include "points/geo_table.h"
 #include "report/layout.h"
@@ -94,9 +95,10 @@ class ZoneOffsets {
 
 // One measured or computed point of the report, in file order: the
 // coordinate list and the lists after the record loop are made of them.
+// Its texts are kept in the run's PointLists::texts.
 struct MeasuredPoint {
-  std::string name;
-  std::string code;      // description: the text of the record's "--" field
+  std::string_view name;
+  std::string_view code;  // description: the text of the record's "--" field
   double x = 0;          // northing, metres
   double y = 0;          // easting, metres
   double h = kNoValue;   // height, metres; kNoValue when the point has none
@@ -107,6 +109,8 @@ struct MeasuredPoint {
 // The points of a run.
 struct PointLists {
   std::vector<MeasuredPoint> measured;
+  // The names and descriptions of the measured points.
+  TextStore texts;
   // Points of known coordinates: DE and SP records of the file and the
   // attached coordinate file.
   TGeoTable& known;

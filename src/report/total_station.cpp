@@ -390,8 +390,8 @@ void TotalStation::AddMeasured(std::string_view name, std::string_view code, dou
   if (!set || set->readings == 0) {
     if (set) set->measuredIndex = measured.size();
     MeasuredPoint& point = measured.emplace_back();
-    point.name.assign(name);
-    point.code.assign(code);
+    point.name = ctx_.points.texts.Keep(name);
+    point.code = ctx_.points.texts.Keep(code);
     point.x = x;
     point.y = y;
     point.h = h;

@@ -17,9 +17,10 @@ using testing::CoordinateRows;
 using testing::Joined;
 using testing::RunReport;
 
-MeasuredPoint P(std::string name, double x, double y, double h = kNoValue, double mp = 0.01,
-           double mh = 0.02) {
-  return {std::move(name), "", x, y, h, mp, mh};
+// `name` is a literal: the point keeps a view of it.
+MeasuredPoint P(std::string_view name, double x, double y, double h = kNoValue, double mp = 0.01,
+                double mh = 0.02) {
+  return {name, "", x, y, h, mp, mh};
 }
 
 // The grouping rule written the plain way: every later entry compared with
