@@ -199,10 +199,11 @@ void ReportRun::ReportBody() {
   gnss_.StartBody();
 
   points_.measured.clear();
-  // Room for a point every eight lines (GNSS jobs have one in about twenty)
-  // so that a long list is not copied as it grows: pages of the room that
-  // no point reaches are never touched.
-  points_.measured.reserve(input_.lines.size() / 8);
+  // Room for a point every third line (total-station jobs store one about
+  // every third line, GNSS jobs one in about twenty) so that a long list is
+  // not copied as it grows: pages of the room that no point reaches are
+  // never touched.
+  points_.measured.reserve(input_.lines.size() / 3);
   outline_ = SurveyOutline(outline_.Recording());
   points_.known.Clear();
   points_.gridSystemName.clear();
