@@ -103,15 +103,6 @@ std::string ReplaceStream(std::string_view text, std::string_view pattern,
 
 }  // namespace
 
-bool IsFieldSeparator(unsigned char c, unsigned options) {
-  if (c < 31) return true;  // code 31 is deliberately not a separator
-  if (c == '|') return true;
-  if (c == ' ' && !(options & kKeepSpaces)) return true;
-  // Every byte of a UTF-8 character beyond ASCII is above 124.
-  if (c > 124 && (options & kSplitHighChars)) return true;
-  return false;
-}
-
 StringList SplitFields(std::string_view text, unsigned options, std::size_t capacity) {
   StringList fields;
   if (capacity == 0) return fields;

@@ -25,8 +25,15 @@ enum SplitOption : std::uint8_t {
   kIgnoreQuotes = 1 << 3,    // separators inside double quotes separate too
 };
 
-// True when byte `c` separates fields under `options`.
-bool IsFieldSeparator(unsigned char c, unsigned options);
+// True when byte `c` separates fields under `options`. Inline: the point
+// readers ask it of every byte.
+inline bool IsFieldSeparator(unsigned char c, unsigned options) {
+  if (c < 31) return true;  // code 31 is deliberately not a separator
+  if (c == '|') return true;
+  if (c == ' ' && !(options & kKeepSpaces)) return true;
+  // Every byte of a UTF-8 character beyond ASCII is above 124.
+  return c > 124 && (options & kSplitHighChars);
+}
 
 // Splits `text` into at most `capacity` fields. Double quotes toggle quoting
 // and are never copied into a field.
