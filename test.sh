@@ -2,7 +2,9 @@
 # Sets everything up and runs the whole test suite: the Release build; the
 # Windows program and its tests, cross-built with MinGW-w64 and run under
 # Wine (build-win/); then the suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the asan preset, in build-asan/).
+# UndefinedBehaviorSanitizer (the asan preset, in build-asan/), which also
+# makes the warnings of the dev preset errors (all but GCC's guesses of
+# uninitialised values, which the sanitizers' code makes in std::regex).
 # WINDOWS=0 leaves the Windows part out, SANITIZERS=0 the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"

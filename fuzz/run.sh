@@ -12,9 +12,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
 runs=${2:-10000000}
-# A report job reads several files; its inputs are larger.
+# A report job reads several files; its inputs are larger. Its corpus is
+# large too (thousands of inputs, some 70,000 features), where libFuzzer's
+# entropic scheduling took two thirds of the time: without it the target
+# runs three times as many inputs a second.
 max_len=4096
-[[ $target == report ]] && max_len=16384
+flags=()
+if [[ $target == report ]]; then
+  max_len=16384
+  flags=(-entropic=0)
+fi
 seconds=${3:-0}
 exe=build-fuzz/fuzz_$target
 [[ $target == points ]] && exe=build-fuzz/fuzz_point_files
@@ -23,6 +30,6 @@ corpus=build-fuzz/corpus/$target
 mkdir -p "$corpus"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-exec nice -n 19 "$exe" -runs="$runs" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
+exec nice -n 19 "$exe" "${flags[@]}" -runs="$runs" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" \
   "$corpus" "fuzz/$target/corpus" >>"build-fuzz/$target.log" 2>&1

@@ -427,9 +427,9 @@ void GpsRawOpFrm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-QString GpsRawOpFrm::DroppedFile(const QMimeData* data) const {
-  if (data == nullptr || !data->hasUrls()) return {};
-  for (const QUrl& url : data->urls()) {
+QString GpsRawOpFrm::DroppedFile(const QMimeData* mime) const {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
     if (!url.isLocalFile()) continue;
     const QFileInfo file(url.toLocalFile());
     if (file.isFile()) return file.absoluteFilePath();

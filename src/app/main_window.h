@@ -109,7 +109,7 @@ class GpsRawOpFrm : public QMainWindow {
   void SetBusy(bool busy);
   void ShowNotices();
   QString LocalizationQuestion(const QString& suggestedFolder);
-  QString DroppedFile(const QMimeData* data) const;
+  QString DroppedFile(const QMimeData* mime) const;
   void RestoreWindowPlace();
   void StoreWindowPlace();
   void UpdateCaption();

@@ -54,7 +54,7 @@ const DataCase kDataCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MeasurementData, ::testing::ValuesIn(kDataCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A GNSS offset computation: the method, the two auxiliary points, the point.
 const StringList kOffsetJob = {

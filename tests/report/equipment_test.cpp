@@ -72,7 +72,7 @@ const EquipmentCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, EquipmentSections, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Equipment, AntennaCommentNeedsTheReceiverOption) {
   ReportOptions options;

@@ -93,7 +93,7 @@ TEST_P(BaseStations, Blocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BaseStations, ::testing::ValuesIn(kBaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(BaseStationsOfFieldGenius, AnyNameChangeIsANewBase) {
   // FieldGenius writes decimal degrees.

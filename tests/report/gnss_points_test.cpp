@@ -133,7 +133,7 @@ TEST_P(StatisticsScan, Fields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatisticsScan, ::testing::ValuesIn(kScanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(GnssPoint, GpsTimeWritesTheDateLine) {
   const StringList lines = RunReport({kStore1, "--GT,PN1,SW1800,ST0,EW1800,ET0"});

@@ -78,7 +78,7 @@ const SectionCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, JobSections, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(JobSectionsOptions, TransformationShownWhenWgs84IsNotSkipped) {
   ReportOptions options;
