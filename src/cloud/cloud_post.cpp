@@ -50,7 +50,8 @@ CurlFunctions LoadCurl() {
 #undef PELMORANT_TAKE_FUNCTION
     return functions;
   } catch (const SharedLibraryError& e) {
-    throw CloudError(CloudOutcome::kFailed, std::string(e.what()) + " (Debian package libcurl4)");
+    throw CloudError(CloudOutcome::kFailed,
+                     std::string(e.what()) + " (Debian package libcurl4 or libcurl4t64)");
   }
 }
 
