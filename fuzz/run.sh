@@ -30,6 +30,7 @@ corpus=build-fuzz/corpus/$target
 mkdir -p "$corpus"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-exec nice -n 19 "$exe" "${flags[@]}" -runs="$runs" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
+exec nice -n 19 "$exe" "${flags[@]}" -runs="$runs" -max_total_time="$seconds" -max_len=$max_len \
+  -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" \
   "$corpus" "fuzz/$target/corpus" >>"build-fuzz/$target.log" 2>&1

@@ -249,7 +249,8 @@ std::string CloudPost(const CloudSettings& settings, std::string_view path,
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   // Timeouts without signals: the only way libcurl is safe in threads.
   Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings.connectTimeout.count()));
   Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallTimeout.count()));
   Curl().easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(settings.totalTimeout.count()));

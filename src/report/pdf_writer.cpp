@@ -526,7 +526,8 @@ class PageLayout {
 
     // The title, the header and the first row go on one page.
     const double titleHeight = t.title.empty() ? 0 : 21;
-    Need(titleHeight + rowHeight * static_cast<double>(std::min<std::size_t>(t.rows.size(), 2)) + 6);
+    const auto rows = static_cast<double>(std::min<std::size_t>(t.rows.size(), 2));
+    Need(titleHeight + rowHeight * rows + 6);
     y_ += 4;
     if (!t.title.empty()) {
       y_ += 2;
@@ -714,7 +715,8 @@ void PdfReportWriter::Render(ByteSink& sink, const SketchModel& sketch, const Sk
   Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info_.fileName.c_str());
   Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Pelmorant");
   if (!info_.created.empty()) {
-    Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, info_.created.c_str());
+    Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                     info_.created.c_str());
     Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, info_.created.c_str());
   }
   cairo_t* cr = Cairo().create(surface);
@@ -731,7 +733,8 @@ void PdfReportWriter::Render(ByteSink& sink, const SketchModel& sketch, const Sk
   closure.Flush();
   if (closure.error) std::rethrow_exception(closure.error);
   if (status != CAIRO_STATUS_SUCCESS)
-    throw WriteError(std::string("Cannot make the PDF report: ") + Cairo().status_to_string(status));
+    throw WriteError(std::string("Cannot make the PDF report: ") +
+                     Cairo().status_to_string(status));
 }
 
 }  // namespace pelmorant

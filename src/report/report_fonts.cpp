@@ -36,7 +36,8 @@ const cairo_user_data_key_t kFaceKey{};
 
 cairo_font_face_t* LoadFace(const fs::path& file) {
   auto holder = std::make_unique<FreeTypeFace>();
-  if (FreeType().Init_FreeType(&holder->library) != 0) throw std::runtime_error("Cannot start FreeType");
+  if (FreeType().Init_FreeType(&holder->library) != 0)
+    throw std::runtime_error("Cannot start FreeType");
   if (FreeType().New_Face(holder->library, file.c_str(), 0, &holder->face) != 0) {
     ReleaseFreeTypeFace(holder.release());
     throw FontError("Cannot read the font '" + file.string() + "'");
