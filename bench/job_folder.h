@@ -4,14 +4,14 @@
 // is removed at the end.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/files.h"
 #include "raw_generator.h"
 
 namespace pelmorant::bench {
@@ -19,8 +19,8 @@ namespace pelmorant::bench {
 class JobFolder {
  public:
   explicit JobFolder(std::string_view name)
-      : folder_(std::filesystem::temp_directory_path() /
-                ("pelmorant-" + std::string(name) + "-" + std::to_string(::getpid()))) {
+      : folder_(MakeTempFolder("pelmorant-" + std::string(name) + "-")) {
+    if (folder_.empty()) throw std::runtime_error("cannot make a temporary folder");
     std::filesystem::create_directories(folder_ / "jobs");
     std::filesystem::create_directories(folder_ / "reports");
     for (int i = 0; i < 200; ++i) {

@@ -42,7 +42,7 @@ struct CurlFunctions {
 
 CurlFunctions LoadCurl() {
   try {
-    static const SharedLibrary library("libcurl.so.4");
+    const SharedLibrary library("libcurl.so.4");
     CurlFunctions functions;
 #define PELMORANT_TAKE_FUNCTION(name) \
   functions.name = library.Function<decltype(functions.name)>("curl_" #name);

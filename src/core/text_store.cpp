@@ -1,26 +1,38 @@
 #include "core/text_store.h"
 
 #include <cstring>
+#include <utility>
 
 namespace pelmorant {
 
+TextStore::TextStore(TextStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)),
+      open_(std::exchange(other.open_, nullptr)),
+      left_(std::exchange(other.left_, 0)) {}
+
+TextStore& TextStore::operator=(TextStore&& other) noexcept {
+  blocks_ = std::move(other.blocks_);
+  open_ = std::exchange(other.open_, nullptr);
+  left_ = std::exchange(other.left_, 0);
+  return *this;
+}
+
 std::string_view TextStore::Keep(std::string_view text) {
   if (text.empty()) return {};
+  char* at = nullptr;
   if (text.size() > kBlockSize / 4) {
     // A long text gets a block of its own; the open block stays open.
-    blocks_.insert(blocks_.end() - (capacity_ != 0 ? 1 : 0), std::make_unique<char[]>(text.size()));
-    char* at = blocks_[blocks_.size() - (capacity_ != 0 ? 2 : 1)].get();
-    std::memcpy(at, text.data(), text.size());
-    return {at, text.size()};
+    at = blocks_.emplace_back(std::make_unique<char[]>(text.size())).get();
+  } else {
+    if (left_ < text.size()) {
+      open_ = blocks_.emplace_back(std::make_unique<char[]>(kBlockSize)).get();
+      left_ = kBlockSize;
+    }
+    at = open_;
+    open_ += text.size();
+    left_ -= text.size();
   }
-  if (capacity_ - used_ < text.size()) {
-    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
-    capacity_ = kBlockSize;
-    used_ = 0;
-  }
-  char* at = blocks_.back().get() + used_;
   std::memcpy(at, text.data(), text.size());
-  used_ += text.size();
   return {at, text.size()};
 }
 

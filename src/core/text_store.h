@@ -13,8 +13,9 @@ namespace pelmorant {
 class TextStore {
  public:
   TextStore() = default;
-  TextStore(TextStore&&) noexcept = default;
-  TextStore& operator=(TextStore&&) noexcept = default;
+  // A store moved from is empty and may be used again.
+  TextStore(TextStore&& other) noexcept;
+  TextStore& operator=(TextStore&& other) noexcept;
   TextStore(const TextStore&) = delete;
   TextStore& operator=(const TextStore&) = delete;
 
@@ -25,8 +26,8 @@ class TextStore {
  private:
   static constexpr std::size_t kBlockSize = 64 * 1024;
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = 0;      // bytes used of the last block of kBlockSize
-  std::size_t capacity_ = 0;  // its size, 0 before the first
+  char* open_ = nullptr;  // the free room of the block being filled
+  std::size_t left_ = 0;  // its size
 };
 
 }  // namespace pelmorant

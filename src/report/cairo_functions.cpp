@@ -6,29 +6,37 @@
 namespace pelmorant {
 namespace {
 
+// The functions of library `name`, taken by `take`; a library or function
+// that is missing is a FontError naming the Debian package. The library
+// stays loaded (SharedLibrary never unloads one).
+template <typename Functions, typename Take>
+Functions LoadFunctions(const char* name, const char* package, Take take) {
+  try {
+    const SharedLibrary library(name);
+    Functions functions;
+    take(library, functions);
+    return functions;
+  } catch (const SharedLibraryError& e) {
+    throw FontError(std::string(e.what()) + " (Debian package " + package + ")");
+  }
+}
+
 #define PELMORANT_TAKE_FUNCTION(prefix, name) \
   functions.name = library.Function<decltype(functions.name)>(#prefix #name);
 
 CairoFunctions LoadCairo() {
-  try {
-    static const SharedLibrary library("libcairo.so.2");
-    CairoFunctions functions;
-    PELMORANT_CAIRO_FUNCTIONS(PELMORANT_TAKE_FUNCTION)
-    return functions;
-  } catch (const SharedLibraryError& e) {
-    throw FontError(std::string(e.what()) + " (Debian package libcairo2)");
-  }
+  return LoadFunctions<CairoFunctions>(
+      "libcairo.so.2", "libcairo2", [](const SharedLibrary& library, CairoFunctions& functions) {
+        PELMORANT_CAIRO_FUNCTIONS(PELMORANT_TAKE_FUNCTION)
+      });
 }
 
 FreeTypeFunctions LoadFreeType() {
-  try {
-    static const SharedLibrary library("libfreetype.so.6");
-    FreeTypeFunctions functions;
-    PELMORANT_FREETYPE_FUNCTIONS(PELMORANT_TAKE_FUNCTION)
-    return functions;
-  } catch (const SharedLibraryError& e) {
-    throw FontError(std::string(e.what()) + " (Debian package libfreetype6)");
-  }
+  return LoadFunctions<FreeTypeFunctions>(
+      "libfreetype.so.6", "libfreetype6",
+      [](const SharedLibrary& library, FreeTypeFunctions& functions) {
+        PELMORANT_FREETYPE_FUNCTIONS(PELMORANT_TAKE_FUNCTION)
+      });
 }
 
 #undef PELMORANT_TAKE_FUNCTION
