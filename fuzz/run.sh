@@ -6,8 +6,10 @@
 # after RUNS executions (10 million) or SECONDS (no limit), whichever comes
 # first. The corpus grows in build-fuzz/corpus/TARGET (the seeds in
 # fuzz/TARGET/corpus stay as they are), so a later run goes on from there;
-# the log is appended to build-fuzz/TARGET.log; a crash is written to
-# build-fuzz/crash-TARGET-*.
+# the log is appended to build-fuzz/TARGET.log (or to FUZZ_LOG, for a second
+# process of the same target); a crash is written to build-fuzz/crash-TARGET-*.
+# The corpus folder is read once at the start: rereading it while running
+# took a tenth of the time once it held tens of thousands of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
@@ -28,9 +30,10 @@ exe=build-fuzz/fuzz_$target
 [[ -x $exe ]] || { echo "no $exe: configure build-fuzz with clang++ and build it (see the README)" >&2; exit 1; }
 corpus=build-fuzz/corpus/$target
 mkdir -p "$corpus"
+log=${FUZZ_LOG:-build-fuzz/$target.log}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 exec nice -n 19 "$exe" "${flags[@]}" -runs="$runs" -max_total_time="$seconds" -max_len=$max_len \
-  -rss_limit_mb=2048 -timeout=10 \
+  -reload=0 -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" \
-  "$corpus" "fuzz/$target/corpus" >>"build-fuzz/$target.log" 2>&1
+  "$corpus" "fuzz/$target/corpus" >>"$log" 2>&1
