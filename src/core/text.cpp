@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -419,73 +420,167 @@ std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char
   return n;
 }
 
-unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles) {
-  const std::size_t count = std::min<std::size_t>(needles.size(), 32);
-  unsigned found = 0;
-  const unsigned all = count == 32 ? ~0u : (1u << count) - 1;
-  const std::size_t n = text.size();
-  // Each needle is looked for where a pair of its bytes stands, the pair
-  // that is rarest in the text's first 64 KiB; those places are found
-  // sixteen at a time and the needle is compared there in full.
-  std::size_t frequency[256] = {};
-  for (const char c : text.substr(0, 1 << 16)) ++frequency[static_cast<unsigned char>(c)];
-  std::size_t offset[32] = {};
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::string_view needle = needles[k];
-    if (needle.size() < 2) {
-      // A needle of one byte or none is found the plain way.
-      if (text.find(needle) != std::string_view::npos) found |= 1u << k;
-      continue;
-    }
-    std::size_t best = ~std::size_t{0};
-    for (std::size_t j = 0; j + 1 < needle.size(); ++j) {
-      const std::size_t score = frequency[static_cast<unsigned char>(needle[j])] *
-                                frequency[static_cast<unsigned char>(needle[j + 1])];
-      if (score < best) {
-        best = score;
-        offset[k] = j;
-      }
+namespace {
+
+constexpr std::size_t kMostNeedles = 32;
+
+// Where a needle is looked for: the pair of its bytes at `offset` that is
+// rarest, as a pair, in the text's first 64 KiB.
+std::size_t RarestPairOffset(std::string_view needle, const std::vector<std::uint32_t>& pairs) {
+  std::size_t best = 0;
+  std::uint32_t fewest = ~std::uint32_t{0};
+  for (std::size_t j = 0; j + 1 < needle.size(); ++j) {
+    const std::uint32_t count = pairs[static_cast<unsigned char>(needle[j]) << 8 |
+                                      static_cast<unsigned char>(needle[j + 1])];
+    if (count < fewest) {
+      fewest = count;
+      best = j;
     }
   }
-  const auto candidate = [&](std::size_t pair, std::size_t k) {
-    if (pair < offset[k]) return;
-    const std::size_t start = pair - offset[k];
-    if (text.compare(start, needles[k].size(), needles[k]) == 0) found |= 1u << k;
+  return best;
+}
+
+#if defined(__SSE2__)
+// Pairs are looked for sixty-four bytes at a time.
+constexpr std::size_t kPairBlock = 64;
+
+// The first block at or after `i` that holds the pair of one of the first
+// N needles (for a block, bytes i to i + 64 are read), or the first block
+// that does not fit in the text.
+template <std::size_t N>
+std::size_t NextPairBlock(std::string_view text, std::size_t i, const __m128i* firsts,
+                          const __m128i* seconds) {
+  __m128i f[N], s[N];
+  for (std::size_t a = 0; a < N; ++a) {
+    f[a] = firsts[a];
+    s[a] = seconds[a];
+  }
+  const char* const p = text.data();
+  for (; i + kPairBlock + 1 <= text.size(); i += kPairBlock) {
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t c = 0; c < kPairBlock; c += 16) {
+      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + c));
+      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + c + 1));
+      for (std::size_t a = 0; a < N; ++a)
+        any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(first, f[a]),
+                                              _mm_cmpeq_epi8(second, s[a])));
+    }
+    if (_mm_movemask_epi8(any) != 0) return i;
+  }
+  return i;
+}
+
+// The same for `count` needles: four at a time, the last of them repeated
+// to fill the last four.
+std::size_t NextPairBlock(std::string_view text, std::size_t i, const __m128i* firsts,
+                          const __m128i* seconds, std::size_t count) {
+  switch (count) {
+    case 1: return NextPairBlock<1>(text, i, firsts, seconds);
+    case 2: return NextPairBlock<2>(text, i, firsts, seconds);
+    case 3: return NextPairBlock<3>(text, i, firsts, seconds);
+    case 4: return NextPairBlock<4>(text, i, firsts, seconds);
+    default: break;
+  }
+  for (; i + kPairBlock + 1 <= text.size(); i += kPairBlock) {
+    for (std::size_t g = 0; g < count; g += 4) {
+      __m128i f[4], s[4];
+      for (std::size_t a = 0; a < 4; ++a) {
+        f[a] = firsts[std::min(g + a, count - 1)];
+        s[a] = seconds[std::min(g + a, count - 1)];
+      }
+      if (NextPairBlock<4>(text.substr(0, i + kPairBlock + 1), i, f, s) == i) return i;
+    }
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
+void ForEachNeedle(std::string_view text, std::span<const std::string_view> needles,
+                   const std::function<bool(std::size_t, std::size_t)>& found) {
+  if (needles.size() > kMostNeedles) throw std::invalid_argument("ForEachNeedle: too many needles");
+  const std::size_t n = text.size();
+  // The needles still looked for by their pairs: index, pair offset, pair.
+  struct Active {
+    std::size_t needle, offset;
+    char first, second;
+  };
+  std::vector<Active> active;
+  std::vector<std::uint32_t> pairs(std::size_t{1} << 16);
+  const std::string_view sample = text.substr(0, std::size_t{1} << 16);
+  for (std::size_t i = 0; i + 1 < sample.size(); ++i)
+    ++pairs[static_cast<unsigned char>(sample[i]) << 8 | static_cast<unsigned char>(sample[i + 1])];
+  for (std::size_t k = 0; k < needles.size(); ++k) {
+    const std::string_view needle = needles[k];
+    if (needle.size() >= 2) {
+      const std::size_t offset = RarestPairOffset(needle, pairs);
+      active.push_back({k, offset, needle[offset], needle[offset + 1]});
+      continue;
+    }
+    // A needle of one byte or none is found the plain way.
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = needle.empty() ? std::string_view::npos : text.find(needle, at + 1))
+      if (!found(k, at)) break;
+  }
+  // The pair of needle `a` at position `pair`: the needle is compared there
+  // in full; false once the needle is no longer looked for.
+  const auto candidate = [&](std::size_t pair, std::size_t a) {
+    const Active& needle = active[a];
+    if (pair < needle.offset) return true;
+    const std::size_t start = pair - needle.offset;
+    return text.compare(start, needles[needle.needle].size(), needles[needle.needle]) != 0 ||
+           found(needle.needle, start);
   };
   std::size_t i = 0;
 #if defined(__SSE2__)
-  __m128i firsts[32], seconds[32];
-  for (std::size_t k = 0; k < count; ++k) {
-    if (needles[k].size() < 2) continue;
-    firsts[k] = _mm_set1_epi8(needles[k][offset[k]]);
-    seconds[k] = _mm_set1_epi8(needles[k][offset[k] + 1]);
-  }
-  for (; i + 17 <= n && found != all; i += 16) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
-    // The places of every needle together first: most pieces hold none.
-    __m128i any = _mm_setzero_si128();
-    for (std::size_t k = 0; k < count; ++k)
-      any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(first, firsts[k]),
-                                            _mm_cmpeq_epi8(second, seconds[k])));
-    if (_mm_movemask_epi8(any) == 0) continue;
-    for (std::size_t k = 0; k < count; ++k) {
-      if (found & (1u << k)) continue;
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_and_si128(_mm_cmpeq_epi8(first, firsts[k]), _mm_cmpeq_epi8(second, seconds[k]))));
-      while (mask != 0 && !(found & (1u << k))) {
-        candidate(i + static_cast<std::size_t>(__builtin_ctz(mask)), k);
-        mask &= mask - 1;
+  // Sixty-four bytes at a time: the pairs of every needle together first, as
+  // most blocks hold none.
+  __m128i firsts[kMostNeedles], seconds[kMostNeedles];
+  const auto load = [&] {
+    for (std::size_t a = 0; a < active.size(); ++a) {
+      firsts[a] = _mm_set1_epi8(active[a].first);
+      seconds[a] = _mm_set1_epi8(active[a].second);
+    }
+  };
+  load();
+  const auto pairMask = [&](std::size_t at, std::size_t a) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(first, firsts[a]), _mm_cmpeq_epi8(second, seconds[a]));
+  };
+  while (!active.empty()) {
+    i = NextPairBlock(text, i, firsts, seconds, active.size());
+    if (i + kPairBlock + 1 > n) break;
+    for (std::size_t a = 0; a < active.size(); ++a) {
+      bool wanted = true;
+      for (std::size_t c = 0; c < kPairBlock && wanted; c += 16) {
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(pairMask(i + c, a)));
+        for (; mask != 0 && wanted; mask &= mask - 1)
+          wanted = candidate(i + c + static_cast<std::size_t>(std::countr_zero(mask)), a);
+      }
+      if (!wanted) {
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(a--));
+        load();
       }
     }
+    i += kPairBlock;
   }
 #endif
-  for (; i + 1 < n && found != all; ++i)
-    for (std::size_t k = 0; k < count; ++k)
-      if (!(found & (1u << k)) && needles[k].size() >= 2 && text[i] == needles[k][offset[k]] &&
-          text[i + 1] == needles[k][offset[k] + 1])
-        candidate(i, k);
-  return found;
+  for (; i + 1 < n && !active.empty(); ++i)
+    for (std::size_t a = 0; a < active.size(); ++a)
+      if (text[i] == active[a].first && text[i + 1] == active[a].second && !candidate(i, a))
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(a--));
+}
+
+unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles) {
+  unsigned bits = 0;
+  ForEachNeedle(text, needles.first(std::min<std::size_t>(needles.size(), 32)),
+                [&bits](std::size_t k, std::size_t) {
+                  bits |= 1u << k;
+                  return false;
+                });
+  return bits;
 }
 
 }  // namespace pelmorant

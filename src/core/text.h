@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,8 +108,13 @@ TextShape ShapeOf(std::string_view utf8);
 // The text with every control byte shown as U+FFFD, the replacement
 // character; with `keepLayout` tabs and line breaks stay.
 std::string ShowControlBytes(std::string_view text, bool keepLayout);
-// Which of (at most 32) texts occur in `text`: bit k for needles[k]. One
-// pass over the text, however many needles.
+// Calls found(k, at) for every place `at` where needles[k] (at most 32 of
+// them) begins in `text`,
+// the places of each needle in order, until it returns false for that
+// needle. One pass over the text, however many needles.
+void ForEachNeedle(std::string_view text, std::span<const std::string_view> needles,
+                   const std::function<bool(std::size_t k, std::size_t at)>& found);
+// Which of (at most 32) texts occur in `text`: bit k for needles[k].
 unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles);
 
 }  // namespace pelmorant

@@ -158,6 +158,12 @@ void TextLines::Adopt(char* data, std::size_t size, std::size_t capacity, bool m
   Index();
 }
 
+std::optional<std::size_t> TextLines::LineStartingAt(std::size_t offset) const {
+  const auto it = std::lower_bound(starts_.begin(), starts_.end(), offset);
+  if (it == starts_.end() || *it != offset) return std::nullopt;
+  return static_cast<std::size_t>(it - starts_.begin());
+}
+
 bool TextLines::Index() {
   starts_.clear();
   const char* text = data_;

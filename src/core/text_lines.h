@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,8 @@ class TextLines {
     }
     return {text + start, end - start};
   }
+  // The line that begins at byte `offset` of the text, if one does.
+  std::optional<std::size_t> LineStartingAt(std::size_t offset) const;
   // The whole decoded text.
   std::string_view Text() const { return {data_, size_}; }
 

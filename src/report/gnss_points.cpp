@@ -51,13 +51,9 @@ void GnssPoints::StartBody() {
   deletions_.clear();
   lastDeletion_.clear();
   deletionsIndexed_ = false;
-  // Only a file that holds the record anywhere is searched for it.
-  if (ctx_.input.isCsv || !ctx_.markers.deletions) return;
+  if (ctx_.input.isCsv) return;
   const TextLines& lines = ctx_.input.lines;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (StartsWith(line, "DP,PN")) deletions_.emplace_back(line.substr(5), i);
-  }
+  for (const std::size_t i : ctx_.markers.deletionLines) deletions_.emplace_back(lines[i].substr(5), i);
 }
 
 bool GnssPoints::DeletedLater(std::string_view name) {

@@ -29,15 +29,20 @@ bool TooShort(std::string_view line) { return !HasMoreCharsThan(line, 3); }
 
 }  // namespace
 
-TextMarkers TextMarkers::Of(std::string_view text) {
+TextMarkers TextMarkers::Of(const TextLines& lines) {
   constexpr std::string_view kMarkers[] = {"FieldGenius", "wersja programu: 4.",
                                            ".Survey to .Raw ", "DP,PN"};
-  const unsigned found = FindNeedles(text, kMarkers);
   TextMarkers m;
-  m.fieldGenius = found & 1u;
-  m.surveyPro4 = found & 2u;
-  m.conversion = found & 4u;
-  m.deletions = found & 8u;
+  ForEachNeedle(lines.Text(), kMarkers, [&m, &lines](std::size_t k, std::size_t at) {
+    switch (k) {
+      case 0: m.fieldGenius = true; return false;
+      case 1: m.surveyPro4 = true; return false;
+      case 2: m.conversion = true; return false;
+      default:
+        if (const auto line = lines.LineStartingAt(at)) m.deletionLines.push_back(*line);
+        return true;
+    }
+  });
   return m;
 }
 
@@ -102,7 +107,7 @@ ReportRun::ReportRun(TGpsRawReport& report, const TextLines& lines, const Report
                      const ReportEnvironment& environment, ReportWriter& writer)
     : report_(report),
       input_{lines, report.RawFileName, report.InputIsCsv},
-      markers_(TextMarkers::Of(lines.Text())),
+      markers_(TextMarkers::Of(lines)),
       zone_(environment),
       cursor_(lines),
       fields_(flags_),

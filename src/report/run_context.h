@@ -39,9 +39,10 @@ struct TextMarkers {
   bool fieldGenius = false;  // "FieldGenius"
   bool surveyPro4 = false;   // "wersja programu: 4."
   bool conversion = false;   // ".Survey to .Raw "
-  bool deletions = false;    // "DP,PN": a deleted point may be anywhere
+  // The lines that begin with "DP,PN", a deleted point, in order.
+  std::vector<std::size_t> deletionLines;
 
-  static TextMarkers Of(std::string_view text);
+  static TextMarkers Of(const TextLines& lines);
 };
 
 // The field accessor of the report (GetRecordField): the text after the

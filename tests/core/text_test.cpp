@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pelmorant {
 namespace {
@@ -172,6 +175,55 @@ TEST(SmallTextHelpers, TrimCaseAndSearch) {
   EXPECT_FALSE(StartsWith("JO", "JOB"));
   EXPECT_TRUE(Contains("abc", "bc"));
   EXPECT_FALSE(Contains("abc", "cb"));
+}
+
+using Places = std::vector<std::pair<std::size_t, std::size_t>>;  // needle, place
+
+Places PlainPlaces(std::string_view text, std::span<const std::string_view> needles) {
+  Places places;
+  for (std::size_t k = 0; k < needles.size(); ++k)
+    for (std::size_t at = text.find(needles[k]); at != std::string_view::npos;
+         at = text.find(needles[k], at + 1))
+      places.emplace_back(k, at);
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+TEST(ForEachNeedle, FindsEveryPlaceThatAPlainSearchFinds) {
+  // The search reads the text in pieces of 16 and 64 bytes: needles across
+  // their edges, at the very start and end, overlapping themselves, of one
+  // byte, and one that is not there.
+  std::string text(300, '.');
+  for (const std::size_t at : {0, 14, 62, 63, 64, 127, 240, 295}) text.replace(at, 5, "DP,PN");
+  text.replace(200, 5, "aaaaa");
+  text.replace(100, 14, "Fixed Readings");
+  text[150] = 'x';
+  text[299] = 'x';
+  constexpr std::string_view kNeedles[] = {"DP,PN", "aaa", "x", "Fixed Readings", "absent"};
+  for (const std::size_t size : {text.size(), std::size_t{66}, std::size_t{65}, std::size_t{5}}) {
+    const std::string_view part = std::string_view(text).substr(0, size);
+    Places places;
+    ForEachNeedle(part, kNeedles, [&places](std::size_t k, std::size_t at) {
+      places.emplace_back(k, at);
+      return true;
+    });
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, PlainPlaces(part, kNeedles)) << "the first " << size << " bytes";
+  }
+}
+
+TEST(ForEachNeedle, StopsLookingForANeedleWhenTold) {
+  const std::string text = std::string(100, 'a') + "needle" + std::string(100, 'b') + "needle";
+  constexpr std::string_view kNeedles[] = {"needle", "b", "zz"};
+  Places places;
+  ForEachNeedle(text, kNeedles, [&places](std::size_t k, std::size_t at) {
+    places.emplace_back(k, at);
+    return false;
+  });
+  std::sort(places.begin(), places.end());
+  EXPECT_EQ(places, (Places{{0, 100}, {1, 106}}));
+  EXPECT_EQ(FindNeedles(text, kNeedles), 3u);
+  EXPECT_EQ(FindNeedles("", kNeedles), 0u);
 }
 
 }  // namespace
