@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/byte_scan.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -422,7 +424,7 @@ std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char
 
 namespace {
 
-constexpr std::size_t kMostNeedles = 32;
+constexpr std::size_t kMostNeedles = scan::kMostPairs;
 
 // Where a needle is looked for: the pair of its bytes at `offset` that is
 // rarest, as a pair, in the text's first 64 KiB.
@@ -439,61 +441,6 @@ std::size_t RarestPairOffset(std::string_view needle, const std::vector<std::uin
   }
   return best;
 }
-
-#if defined(__SSE2__)
-// Pairs are looked for sixty-four bytes at a time.
-constexpr std::size_t kPairBlock = 64;
-
-// The first block at or after `i` that holds the pair of one of the first
-// N needles (for a block, bytes i to i + 64 are read), or the first block
-// that does not fit in the text.
-template <std::size_t N>
-std::size_t NextPairBlock(std::string_view text, std::size_t i, const __m128i* firsts,
-                          const __m128i* seconds) {
-  __m128i f[N], s[N];
-  for (std::size_t a = 0; a < N; ++a) {
-    f[a] = firsts[a];
-    s[a] = seconds[a];
-  }
-  const char* const p = text.data();
-  for (; i + kPairBlock + 1 <= text.size(); i += kPairBlock) {
-    __m128i any = _mm_setzero_si128();
-    for (std::size_t c = 0; c < kPairBlock; c += 16) {
-      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + c));
-      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + c + 1));
-      for (std::size_t a = 0; a < N; ++a)
-        any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(first, f[a]),
-                                              _mm_cmpeq_epi8(second, s[a])));
-    }
-    if (_mm_movemask_epi8(any) != 0) return i;
-  }
-  return i;
-}
-
-// The same for `count` needles: four at a time, the last of them repeated
-// to fill the last four.
-std::size_t NextPairBlock(std::string_view text, std::size_t i, const __m128i* firsts,
-                          const __m128i* seconds, std::size_t count) {
-  switch (count) {
-    case 1: return NextPairBlock<1>(text, i, firsts, seconds);
-    case 2: return NextPairBlock<2>(text, i, firsts, seconds);
-    case 3: return NextPairBlock<3>(text, i, firsts, seconds);
-    case 4: return NextPairBlock<4>(text, i, firsts, seconds);
-    default: break;
-  }
-  for (; i + kPairBlock + 1 <= text.size(); i += kPairBlock) {
-    for (std::size_t g = 0; g < count; g += 4) {
-      __m128i f[4], s[4];
-      for (std::size_t a = 0; a < 4; ++a) {
-        f[a] = firsts[std::min(g + a, count - 1)];
-        s[a] = seconds[std::min(g + a, count - 1)];
-      }
-      if (NextPairBlock<4>(text.substr(0, i + kPairBlock + 1), i, f, s) == i) return i;
-    }
-  }
-  return i;
-}
-#endif
 
 }  // namespace
 
@@ -523,54 +470,42 @@ void ForEachNeedle(std::string_view text, std::span<const std::string_view> need
          at = needle.empty() ? std::string_view::npos : text.find(needle, at + 1))
       if (!found(k, at)) break;
   }
-  // The pair of needle `a` at position `pair`: the needle is compared there
-  // in full; false once the needle is no longer looked for.
-  const auto candidate = [&](std::size_t pair, std::size_t a) {
-    const Active& needle = active[a];
-    if (pair < needle.offset) return true;
-    const std::size_t start = pair - needle.offset;
-    return text.compare(start, needles[needle.needle].size(), needles[needle.needle]) != 0 ||
-           found(needle.needle, start);
-  };
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixty-four bytes at a time: the pairs of every needle together first, as
-  // most blocks hold none.
-  __m128i firsts[kMostNeedles], seconds[kMostNeedles];
+  scan::BytePairs vectorPairs;
   const auto load = [&] {
+    vectorPairs.count = active.size();
     for (std::size_t a = 0; a < active.size(); ++a) {
-      firsts[a] = _mm_set1_epi8(active[a].first);
-      seconds[a] = _mm_set1_epi8(active[a].second);
+      vectorPairs.first[a] = active[a].first;
+      vectorPairs.second[a] = active[a].second;
     }
   };
   load();
-  const auto pairMask = [&](std::size_t at, std::size_t a) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-    return _mm_and_si128(_mm_cmpeq_epi8(first, firsts[a]), _mm_cmpeq_epi8(second, seconds[a]));
-  };
-  while (!active.empty()) {
-    i = NextPairBlock(text, i, firsts, seconds, active.size());
-    if (i + kPairBlock + 1 > n) break;
-    for (std::size_t a = 0; a < active.size(); ++a) {
-      bool wanted = true;
-      for (std::size_t c = 0; c < kPairBlock && wanted; c += 16) {
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(pairMask(i + c, a)));
-        for (; mask != 0 && wanted; mask &= mask - 1)
-          wanted = candidate(i + c + static_cast<std::size_t>(std::countr_zero(mask)), a);
-      }
-      if (!wanted) {
+  // The pairs of the needles at `from` and up to `to` (and its next byte in
+  // the text); a needle whose pair stands there is compared in full, and
+  // dropped once `found` says so.
+  const auto check = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && i + 1 < n; ++i) {
+      for (std::size_t a = 0; a < active.size(); ++a) {
+        const Active& needle = active[a];
+        if (text[i] != needle.first || text[i + 1] != needle.second || i < needle.offset) continue;
+        const std::size_t start = i - needle.offset;
+        const std::string_view whole = needles[needle.needle];
+        if (text.compare(start, whole.size(), whole) != 0 || found(needle.needle, start)) continue;
         active.erase(active.begin() + static_cast<std::ptrdiff_t>(a--));
         load();
       }
     }
-    i += kPairBlock;
+  };
+  // The vector scan skips the blocks that hold none of the pairs.
+  std::size_t i = 0;
+  while (!active.empty()) {
+    const std::size_t block = scan::NextPairBlock(text.data(), n, i, vectorPairs);
+    if (block + scan::kBlock + 1 > n) {
+      check(block, n);
+      break;
+    }
+    check(block, block + scan::kBlock);
+    i = block + scan::kBlock;
   }
-#endif
-  for (; i + 1 < n && !active.empty(); ++i)
-    for (std::size_t a = 0; a < active.size(); ++a)
-      if (text[i] == active[a].first && text[i + 1] == active[a].second && !candidate(i, a))
-        active.erase(active.begin() + static_cast<std::ptrdiff_t>(a--));
 }
 
 unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles) {

@@ -3,16 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "core/byte_scan.h"
 #include "core/encoding.h"
 #include "core/files.h"
 
@@ -168,46 +166,30 @@ bool TextLines::Index() {
   starts_.clear();
   const char* text = data_;
   std::size_t i = begin_;
-  unsigned char high = 0;  // the high bits of every byte seen, or-ed
   if (i >= size_) return false;
   starts_.reserve(size_ / 32 + 1);
   starts_.push_back(static_cast<std::uint32_t>(i));
-  // A line break is LF, CR LF or a CR alone; the next line starts after it.
-  const auto lineBreakAt = [&](std::size_t at) {
-    std::size_t next = at + 1;
-    if (text[at] == '\r' && next < size_ && text[next] == '\n') ++next;
-    if (next < size_) starts_.push_back(static_cast<std::uint32_t>(next));
-    return next;
-  };
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  __m128i highBits = _mm_setzero_si128();
-  while (i + 16 <= size_) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    highBits = _mm_or_si128(highBits, chunk);
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
-    if (mask == 0) {
-      i += 16;
-      continue;
-    }
-    const std::size_t base = i;
-    while (mask != 0) {
-      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctz(mask));
-      mask &= mask - 1;
-      if (at < i) continue;  // the LF of a CR LF already taken
-      i = lineBreakAt(at);
-    }
-    // A CR LF split across two chunks: the LF was taken with its CR.
-    i = std::max(i, base + 16);
+  // The whole blocks by the vector scan, its finds gathered in a piece of
+  // room at a time; then the rest one byte at a time.
+  scan::LineScan state;
+  std::uint32_t found[1024];
+  for (;;) {
+    std::size_t written = 0;
+    i = scan::FindLineStarts(text, size_, i, state, found, std::size(found), written);
+    starts_.insert(starts_.end(), found, found + written);
+    if (i + scan::kBlock > size_) break;
   }
-  if (_mm_movemask_epi8(highBits) != 0) high = 0x80;
-#endif
+  unsigned char high = state.high ? 0x80 : 0;
+  // From the last byte the scan read on: a line break there decides whether
+  // the next byte begins a line. A byte ends a line break unless it is a CR
+  // that an LF follows.
+  if (i > begin_) --i;
   for (; i < size_; ++i) {
-    high |= static_cast<unsigned char>(text[i]);
-    if (text[i] == '\n' || text[i] == '\r') i = lineBreakAt(i) - 1;
+    const char c = text[i];
+    high |= static_cast<unsigned char>(c);
+    const bool breakEnds = c == '\n' || (c == '\r' && (i + 1 == size_ || text[i + 1] != '\n'));
+    if (breakEnds && i + 1 < size_) starts_.push_back(static_cast<std::uint32_t>(i + 1));
   }
-  // Bytes skipped over by a CR LF at a chunk's end were LFs: ASCII.
   return (high & 0x80) != 0;
 }
 

@@ -1,0 +1,38 @@
+// The byte scans with AVX2. This file alone is compiled for AVX2, and only
+// called once the processor is known to have it (see byte_scan.cpp).
+#include <immintrin.h>
+
+#include "core/byte_scan.h"
+
+namespace pelmorant::scan::avx2 {
+namespace {
+
+struct Avx2 {
+  using Vec = __m256i;
+  static constexpr std::size_t kWidth = 32;
+  static Vec Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static Vec Splat(char c) { return _mm256_set1_epi8(c); }
+  static Vec Eq(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec Zero() { return _mm256_setzero_si256(); }
+  static std::uint64_t Bits(Vec v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+  static bool Any(Vec v) { return !_mm256_testz_si256(v, v); }
+  static bool AnyHigh(Vec v) { return _mm256_movemask_epi8(v) != 0; }
+};
+
+#include "core/byte_scan_body.inc"
+
+}  // namespace
+
+std::size_t FindLineStarts(const char* text, std::size_t size, std::size_t at, LineScan& scan,
+                           std::uint32_t* out, std::size_t room, std::size_t& written) {
+  return FindLineStartsWith<Avx2>(text, size, at, scan, out, room, written);
+}
+
+std::size_t NextPairBlock(const char* text, std::size_t size, std::size_t at,
+                          const BytePairs& pairs) {
+  return NextPairBlockWith<Avx2>(text, size, at, pairs);
+}
+
+}  // namespace pelmorant::scan::avx2
