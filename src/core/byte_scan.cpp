@@ -39,19 +39,9 @@ struct Ops {
 };
 #endif
 
-#include "core/byte_scan_body.inc"
-
 }  // namespace
 
-std::size_t FindLineStarts(const char* text, std::size_t size, std::size_t at, LineScan& scan,
-                           std::uint32_t* out, std::size_t room, std::size_t& written) {
-  return FindLineStartsWith<Ops>(text, size, at, scan, out, room, written);
-}
-
-std::size_t NextPairBlock(const char* text, std::size_t size, std::size_t at,
-                          const BytePairs& pairs) {
-  return NextPairBlockWith<Ops>(text, size, at, pairs);
-}
+#include "core/byte_scan_body.inc"
 
 }  // namespace base
 

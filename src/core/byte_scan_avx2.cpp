@@ -7,7 +7,7 @@
 namespace pelmorant::scan::avx2 {
 namespace {
 
-struct Avx2 {
+struct Ops {
   using Vec = __m256i;
   static constexpr std::size_t kWidth = 32;
   static Vec Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -21,18 +21,8 @@ struct Avx2 {
   static bool AnyHigh(Vec v) { return _mm256_movemask_epi8(v) != 0; }
 };
 
-#include "core/byte_scan_body.inc"
-
 }  // namespace
 
-std::size_t FindLineStarts(const char* text, std::size_t size, std::size_t at, LineScan& scan,
-                           std::uint32_t* out, std::size_t room, std::size_t& written) {
-  return FindLineStartsWith<Avx2>(text, size, at, scan, out, room, written);
-}
-
-std::size_t NextPairBlock(const char* text, std::size_t size, std::size_t at,
-                          const BytePairs& pairs) {
-  return NextPairBlockWith<Avx2>(text, size, at, pairs);
-}
+#include "core/byte_scan_body.inc"
 
 }  // namespace pelmorant::scan::avx2

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_random.h"
+
 namespace pelmorant::scan {
 namespace {
 
@@ -16,13 +18,7 @@ std::vector<std::string> Texts() {
   const std::string pieces[] = {"\n", "\r", "\r\n", "ab", "GS,PN1,N 5000.1", "\xC5\x82", "x",
                                 "0123456789abcdef0123456789abcdef", "DP,PN"};
   std::vector<std::string> texts;
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  test::Xorshift next(0x9E3779B97F4A7C15ull);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     for (auto i = next() % 60; i > 0; --i) text += pieces[next() % std::size(pieces)];

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "test_random.h"
+
 namespace pelmorant {
 namespace {
 
@@ -143,13 +145,7 @@ namespace {
 // The digits written without allocating are those of the rounded double
 // formatted in full, over values of every size a report meets and beyond.
 TEST(FormatFixed, WritesTheDigitsOfTheRoundedValue) {
-  std::uint64_t state = 88172645463325252ull;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  test::Xorshift next(88172645463325252ull);
   for (int i = 0; i < 200000; ++i) {
     const int n = static_cast<int>(next() % 12);
     const double magnitude = std::pow(10.0, static_cast<double>(next() % 22) - 6);
@@ -178,16 +174,11 @@ namespace {
 TEST(FormatNumberFixed, SameAsParsingAndFormatting) {
   const std::string_view pieces[] = {"0", "1", "5", "9", "00", ".", "-", "5785000", ".0000", ".5",
                                      "0058", "e3", ",", " ", "12345678901234567", "x"};
-  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  test::Xorshift next(0x2545F4914F6CDD1Dull);
   for (int i = 0; i < 200000; ++i) {
     std::string text;
-    for (int k = static_cast<int>(state % 5); k >= 0; --k) {
-      state ^= state << 13;
-      state ^= state >> 7;
-      state ^= state << 17;
-      text += pieces[state % std::size(pieces)];
-    }
-    const int n = static_cast<int>(state >> 40) % 8;
+    for (auto k = next() % 5 + 1; k > 0; --k) text += pieces[next() % std::size(pieces)];
+    const int n = static_cast<int>(next() >> 40) % 8;
     char expected[kFixedCapacity], got[kFixedCapacity];
     const std::string_view want(expected, FormatFixed(ParseNumber(text), n, expected));
     ASSERT_EQ(std::string_view(got, FormatNumberFixed(text, n, got)), want) << '"' << text << "\" n=" << n;

@@ -10,6 +10,7 @@
 #include "core/encoding.h"
 #include "core/files.h"
 #include "temp_folder.h"
+#include "test_random.h"
 
 namespace pelmorant {
 namespace {
@@ -26,16 +27,10 @@ TEST(TextLines, SameLinesAsSplittingTheDecodedText) {
   // so that breaks fall on every position of the 16-byte steps.
   const std::string_view pieces[] = {"\n", "\r", "\r\n", "ab", "GS,PN1,N 5000.1", "\xEF\xBB\xBF",
                                      "\xC5\x82\xC3\xB3", "\xB3\xF3", "x", "", "0123456789abcdef"};
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  test::Xorshift next(0x9E3779B97F4A7C15ull);
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;
-    const int count = static_cast<int>(state % 24);
-    for (int i = 0; i < count; ++i) {
-      state ^= state << 13;
-      state ^= state >> 7;
-      state ^= state << 17;
-      bytes += pieces[state % std::size(pieces)];
-    }
+    for (auto count = next() % 24; count > 0; --count) bytes += pieces[next() % std::size(pieces)];
     const TextLines lines = TextLines::FromBytes(bytes);
     ASSERT_EQ(LinesOf(lines), SplitLines(DecodeInput(bytes))) << '"' << bytes << '"';
   }
