@@ -8,6 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// The AVX2 way is built for x86-64 with GCC or Clang, not on Windows: GCC
+// does not keep the stack aligned for AVX there.
+#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+#define PELMORANT_AVX2_SCAN 1
+#else
+#define PELMORANT_AVX2_SCAN 0
+#endif
+
 namespace pelmorant::scan {
 
 // Bytes are read in blocks of this size.

@@ -1,8 +1,19 @@
-// The byte scans with AVX2. This file alone is compiled for AVX2, and only
-// called once the processor is known to have it (see byte_scan.cpp).
+// The byte scans with AVX2. Only the functions of this file are compiled for
+// AVX2, and they are only called once the processor is known to have it
+// (see byte_scan.cpp).
+#include "core/byte_scan.h"
+
+#if PELMORANT_AVX2_SCAN
 #include <immintrin.h>
 
-#include "core/byte_scan.h"
+// Every function from here on is compiled for AVX2; nothing of the standard
+// library is used below, so no copy of one is made for AVX2.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
 
 namespace pelmorant::scan::avx2 {
 namespace {
@@ -26,3 +37,11 @@ struct Ops {
 #include "core/byte_scan_body.inc"
 
 }  // namespace pelmorant::scan::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif  // PELMORANT_AVX2_SCAN
