@@ -508,14 +508,4 @@ void ForEachNeedle(std::string_view text, std::span<const std::string_view> need
   }
 }
 
-unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles) {
-  unsigned bits = 0;
-  ForEachNeedle(text, needles.first(std::min<std::size_t>(needles.size(), 32)),
-                [&bits](std::size_t k, std::size_t) {
-                  bits |= 1u << k;
-                  return false;
-                });
-  return bits;
-}
-
 }  // namespace pelmorant

@@ -109,12 +109,10 @@ TextShape ShapeOf(std::string_view utf8);
 // character; with `keepLayout` tabs and line breaks stay.
 std::string ShowControlBytes(std::string_view text, bool keepLayout);
 // Calls found(k, at) for every place `at` where needles[k] (at most 32 of
-// them) begins in `text`,
-// the places of each needle in order, until it returns false for that
-// needle. One pass over the text, however many needles.
+// them) begins in `text`, the places of each needle in order, until it
+// returns false for that needle. One pass over the text, however many
+// needles.
 void ForEachNeedle(std::string_view text, std::span<const std::string_view> needles,
                    const std::function<bool(std::size_t k, std::size_t at)>& found);
-// Which of (at most 32) texts occur in `text`: bit k for needles[k].
-unsigned FindNeedles(std::string_view text, std::span<const std::string_view> needles);
 
 }  // namespace pelmorant

@@ -222,8 +222,10 @@ TEST(ForEachNeedle, StopsLookingForANeedleWhenTold) {
   });
   std::sort(places.begin(), places.end());
   EXPECT_EQ(places, (Places{{0, 100}, {1, 106}}));
-  EXPECT_EQ(FindNeedles(text, kNeedles), 3u);
-  EXPECT_EQ(FindNeedles("", kNeedles), 0u);
+  ForEachNeedle("", kNeedles, [](std::size_t, std::size_t) {
+    ADD_FAILURE() << "a needle found in an empty text";
+    return true;
+  });
 }
 
 }  // namespace
