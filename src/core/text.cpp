@@ -448,10 +448,10 @@ void ForEachNeedle(std::string_view text, std::span<const std::string_view> need
                    const std::function<bool(std::size_t, std::size_t)>& found) {
   if (needles.size() > kMostNeedles) throw std::invalid_argument("ForEachNeedle: too many needles");
   const std::size_t n = text.size();
-  // The needles still looked for by their pairs: index, pair offset, pair.
+  // The needles still looked for by their pairs: index and pair offset; the
+  // pairs themselves stand at the same places in `vectorPairs`.
   struct Active {
     std::size_t needle, offset;
-    char first, second;
   };
   std::vector<Active> active;
   std::vector<std::uint32_t> pairs(std::size_t{1} << 16);
@@ -461,8 +461,7 @@ void ForEachNeedle(std::string_view text, std::span<const std::string_view> need
   for (std::size_t k = 0; k < needles.size(); ++k) {
     const std::string_view needle = needles[k];
     if (needle.size() >= 2) {
-      const std::size_t offset = RarestPairOffset(needle, pairs);
-      active.push_back({k, offset, needle[offset], needle[offset + 1]});
+      active.push_back({k, RarestPairOffset(needle, pairs)});
       continue;
     }
     // A needle of one byte or none is found the plain way.
@@ -474,8 +473,9 @@ void ForEachNeedle(std::string_view text, std::span<const std::string_view> need
   const auto load = [&] {
     vectorPairs.count = active.size();
     for (std::size_t a = 0; a < active.size(); ++a) {
-      vectorPairs.first[a] = active[a].first;
-      vectorPairs.second[a] = active[a].second;
+      const std::string_view needle = needles[active[a].needle];
+      vectorPairs.first[a] = needle[active[a].offset];
+      vectorPairs.second[a] = needle[active[a].offset + 1];
     }
   };
   load();
@@ -486,7 +486,9 @@ void ForEachNeedle(std::string_view text, std::span<const std::string_view> need
     for (std::size_t i = from; i < to && i + 1 < n; ++i) {
       for (std::size_t a = 0; a < active.size(); ++a) {
         const Active& needle = active[a];
-        if (text[i] != needle.first || text[i + 1] != needle.second || i < needle.offset) continue;
+        if (text[i] != vectorPairs.first[a] || text[i + 1] != vectorPairs.second[a] ||
+            i < needle.offset)
+          continue;
         const std::size_t start = i - needle.offset;
         const std::string_view whole = needles[needle.needle];
         if (text.compare(start, whole.size(), whole) != 0 || found(needle.needle, start)) continue;
