@@ -221,10 +221,15 @@ void Computations::WriteComputedPoint(ComputationKind kind) {
   point.h = equipment_.NoHeight() || elevation.empty() ? kNoValue : ParseNumber(elevation);
 }
 
+bool Computations::ReadsComment(std::string_view line) const {
+  return ctx_.options.CheckBoxCalcPts && line.size() >= 3 && (line[2] == 'O' || line[2] == 'A') &&
+         (StartsWith(line, kMethodPrefix) || StartsWith(line, kAssistPrefix) ||
+          StartsWith(line, kAdjustmentsPrefix));
+}
+
 void Computations::OnComment() {
   if (!ctx_.options.CheckBoxCalcPts) return;
   const std::string_view line = ctx_.cursor.Line();
-  if (line.size() < 3 || (line[2] != 'O' && line[2] != 'A')) return;
   if (StartsWith(line, kMethodPrefix))
     WriteOffsetMethod(line);
   else if (StartsWith(line, kAssistPrefix))

@@ -42,6 +42,8 @@ class Computations {
   // A comment line: the method, the auxiliary points and the adjustments of
   // a GNSS offset computation.
   void OnComment();
+  // The comment line holds something for this section.
+  bool ReadsComment(std::string_view line) const;
 
  private:
   void WriteOffsetMethod(std::string_view line);

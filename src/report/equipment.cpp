@@ -112,22 +112,52 @@ void Equipment::OnRodHeight() {
   SetAntennaHeight(Fixed(height, 4));
 }
 
+namespace {
+
+// The comments read for the equipment sections, told apart by how they
+// begin.
+enum class EquipmentCommentKind { kNone, kRtkMethod, kGeoidFile, kUserSystem, kEquipment, kAntenna };
+
+EquipmentCommentKind KindOfComment(std::string_view line) {
+  using Kind = EquipmentCommentKind;
+  if (line.size() < 3) return Kind::kNone;
+  const auto either = [line](Kind kind, std::string_view a, std::string_view b = {}) {
+    return StartsWith(line, a) || (!b.empty() && StartsWith(line, b)) ? kind : Kind::kNone;
+  };
+  switch (line[2]) {
+    case 'R': return either(Kind::kRtkMethod, "--RTK Method:");
+    case 'P': return either(Kind::kGeoidFile, "--Plik odstepów geoidy:");
+    case 'G': return either(Kind::kGeoidFile, "--Geoid Separation File:");
+    case 'U': return either(Kind::kUserSystem, "--Uzytkownika:", "--User Defined: ");
+    case 'S': return either(Kind::kEquipment, "--Sprzet:");
+    case 'E': return either(Kind::kEquipment, "--Equipment: ");
+    case 'A': return either(Kind::kAntenna, "--Antenna Type:", "--Antenna:");
+    default: return Kind::kNone;
+  }
+}
+
+}  // namespace
+
+bool Equipment::ReadsComment(std::string_view line) const {
+  // The software's name and a stream name in quotes may stand anywhere.
+  return softwareName_.empty() || line.find('\'') != std::string_view::npos ||
+         KindOfComment(line) != EquipmentCommentKind::kNone;
+}
+
 void Equipment::OnComment() {
+  using Kind = EquipmentCommentKind;
   const std::string_view line = ctx_.cursor.Line();
-  // The comments are told apart by the first letter after "--"; a stream
-  // name in quotes and the software's name may stand anywhere.
-  const char first = line.size() > 2 ? line[2] : '\0';
+  const Kind kind = KindOfComment(line);
   if (line.find('\'') != std::string_view::npos) QuotedStreamName(line);
-  if (first == 'R') RtkMethod(line);
+  if (kind == Kind::kRtkMethod) RtkMethod(line);
   if (softwareName_.empty()) Software(line);
-  switch (first) {
-    case 'P':
-    case 'G': GeoidFile(line); break;
-    case 'U': UserSystem(line); break;
-    case 'S':
-    case 'E': EquipmentComment(line); break;
-    case 'A': AntennaComment(line); break;
-    default: break;
+  switch (kind) {
+    case Kind::kGeoidFile: GeoidFile(line); break;
+    case Kind::kUserSystem: UserSystem(line); break;
+    case Kind::kEquipment: EquipmentComment(line); break;
+    case Kind::kAntenna: AntennaComment(line); break;
+    case Kind::kRtkMethod:
+    case Kind::kNone: break;
   }
 }
 
@@ -149,7 +179,6 @@ void Equipment::QuotedStreamName(std::string_view line) {
 }
 
 void Equipment::RtkMethod(std::string_view line) {
-  if (!StartsWith(line, "--RTK Method:")) return;
   const std::string text = AsField(line);
   const std::string_view format = ctx_.fields(text, "--RTK Method: ");
   const std::string_view stream = ctx_.fields(text, " Network: ");
@@ -174,9 +203,6 @@ void Equipment::Software(std::string_view line) {
 }
 
 void Equipment::GeoidFile(std::string_view line) {
-  if (!StartsWith(line, "--Plik odstepów geoidy:") &&
-      !StartsWith(line, "--Geoid Separation File:"))
-    return;
   const std::string_view value = AfterFirstColon(line);
   if (value == lastGeoidFile_) return;
   OpenCorrectionLines();
@@ -185,7 +211,6 @@ void Equipment::GeoidFile(std::string_view line) {
 }
 
 void Equipment::UserSystem(std::string_view line) {
-  if (!StartsWith(line, "--Uzytkownika:") && !StartsWith(line, "--User Defined: ")) return;
   const std::string_view value = AfterFirstColon(line);
   if (value == lastUserSystem_) return;
   OpenCorrectionLines();
@@ -194,7 +219,6 @@ void Equipment::UserSystem(std::string_view line) {
 }
 
 void Equipment::EquipmentComment(std::string_view line) {
-  if (!StartsWith(line, "--Sprzet:") && !StartsWith(line, "--Equipment: ")) return;
   const std::string text = ReplacedAll(AsField(line), " SN:", ",SN");
   std::string_view type = ctx_.fields(text, "--Sprzet:");
   if (type.empty()) type = ctx_.fields(text, "--Equipment:");
@@ -204,7 +228,6 @@ void Equipment::EquipmentComment(std::string_view line) {
 
 void Equipment::AntennaComment(std::string_view line) {
   if (!ctx_.options.CheckBoxEQ) return;
-  if (!StartsWith(line, "--Antenna Type:") && !StartsWith(line, "--Antenna:")) return;
   const std::string text = AsField(line);
   const auto field = [&](std::string_view code) { return ctx_.fields(text, code); };
   std::string antenna(field("--Antenna Type:"));

@@ -24,6 +24,9 @@ class Equipment {
   // A comment line: the correction source, software, geoid file, user
   // system, equipment and antenna comments.
   void OnComment();
+  // The comment line holds something for these sections; the record loop
+  // passes over those that hold nothing for any section.
+  bool ReadsComment(std::string_view line) const;
 
   // A new antenna or rod height: ignored unless it is a number that differs
   // from the current one. The 99 marker means "no height"; with the antenna

@@ -48,9 +48,24 @@ void LineNormalizer::StartBody() {
   catalogue_.reset();
 }
 
-void LineNormalizer::Normalize() {
+bool LineNormalizer::LeavesComment(std::string_view line) const {
+  // With a program's marker in the file any line may set its flag; a
+  // wrapped record ("--GS,") and a date ("--DT") are rewritten.
+  const TextMarkers& markers = ctx_.markers;
+  if (markers.fieldGenius || markers.surveyPro4 || markers.conversion) return false;
+  if (line.size() < 6 || line[0] != '-' || line[1] != '-') return false;
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < 5; ++i) high |= static_cast<unsigned char>(line[i]);
+  return high < 0x80 && line[4] != ',' && !(line[2] == 'D' && line[3] == 'T');
+}
+
+void LineNormalizer::PassOver() {
   gridPointLine_ = false;
   statisticsBaseLine_ = false;
+}
+
+void LineNormalizer::Normalize() {
+  PassOver();
   if (HasMoreCharsThan(ctx_.cursor.Line(), 5)) {
     UnwrapComment();
     OldGnssRecord();

@@ -30,6 +30,11 @@ class LineNormalizer {
   // Rewrites the cursor's current line where needed and sets the source
   // flags.
   void Normalize();
+  // The line is a comment that Normalize would leave as it is, without
+  // setting a flag.
+  bool LeavesComment(std::string_view line) const;
+  // In place of Normalize for a line left as it is.
+  void PassOver();
 
   // The line being handled was a grid point line ("#name x y h") turned into
   // a GS record: a point with plane coordinates and a ground height only.

@@ -232,6 +232,12 @@ void ReportRun::RecordLoop() {
   cursor_.Reset();
   while (cursor_.Advance()) {
     try {
+      if (IsIgnoredComment(cursor_.Line())) {
+        normalizer_.PassOver();
+        ctx_.prevRecordKey = ctx_.recordKey;
+        ctx_.recordKey = RecordKey("--");
+        continue;
+      }
       normalizer_.Normalize();
       const std::string_view line = cursor_.Line();
       if (TooShort(line)) continue;
@@ -248,6 +254,14 @@ void ReportRun::RecordLoop() {
       throw RecordError(cursor_.Index() + 1, e.what());
     }
   }
+}
+
+// Most lines of a GNSS job are statistics comments, read from the store
+// record before the loop reaches them; a comment that the normalization
+// leaves as it is and no section reads is passed over, not dispatched.
+bool ReportRun::IsIgnoredComment(std::string_view line) const {
+  return normalizer_.LeavesComment(line) && !equipment_.ReadsComment(line) &&
+         !computations_.ReadsComment(line);
 }
 
 // The records in the dispatch order. A record gated by an option is ignored

@@ -38,6 +38,7 @@ class ReportRun {
   void ReportBody();
   void RecordLoop();
   void Dispatch();
+  bool IsIgnoredComment(std::string_view line) const;
 
   TGpsRawReport& report_;
   RunInput input_;

@@ -33,6 +33,12 @@ const EquipmentCase kCases[] = {
       " Przesunięcie L1: 0.064", " Przesunięcie L2: 0.062", "", "Odbiornik GPS",
       " Typ odbiornika: R12", " Numer seryjny odbiornika: 6000K00001", " Typ anteny: TRMR12",
       " Przesunięcie L1: 0.064"}},
+    // The stream name stands in a comment read for nothing else, after the
+    // software is known.
+    {"StreamNamedInAnyComment",
+     {"--SurvCE Version 6.09", "--Ref 'NAWGEO_VRS_3_1' connected", "EQ,RXR10,RS1,AT"},
+     {"Odbiornik GPS", " Typ odbiornika: R10", " Numer seryjny odbiornika: 1", " Typ anteny: ",
+      " Strumień poprawek: NAWGEO_VRS_3_1", " Nazwa oprogramowania wewnętrznego: SurvCE Version 6.09"}},
     {"ReceiverNamesStreamAndSoftware",
      {"--SurvCE Version 6.09", "--FieldGenius v10", "--Ref 'NAWGEO_VRS_3_1' connected",
       "EQ,RXR10,RS1,AT"},
