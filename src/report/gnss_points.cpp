@@ -154,6 +154,7 @@ void GnssPoints::ScanStatistics() {
   for (std::size_t i = static_cast<std::size_t>(cursor.Index()) + 1; i < cursor.Count(); ++i) {
     const std::string_view raw = cursor.Raw(i);
     if (IsWrappedRecord(raw)) return;
+    if (HoldsNoStatistics(raw)) continue;
     fields.Read(raw);
     const std::string_view line = fields.Normalized();
     if (!HasMoreCharsThan(line, 3)) continue;

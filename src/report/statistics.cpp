@@ -147,6 +147,21 @@ void StatisticsFields::Normalize(std::string_view line) {
   size_ = w;
 }
 
+bool HoldsNoStatistics(std::string_view line) {
+  // Heads whose "KEY:value" form begins no field with a key and holds no
+  // phrase; what follows them must not bring one in.
+  constexpr std::string_view kInertHeads[] = {"Nor ", "Eas ", "Elv ", "HDOP", "VDOP", "AGE "};
+  constexpr std::size_t kHeadEnd = 6;
+  if (line.size() <= kHeadEnd || line[0] != '-' || line[1] != '-') return false;
+  const std::uint32_t head = FourBytes(line.data() + 2);
+  bool known = false;
+  for (const std::string_view inert : kInertHeads) known |= FourBytes(inert.data()) == head;
+  if (!known) return false;
+  for (std::size_t base = kHeadEnd; base < line.size(); base += 16)
+    if (SpecialBytes(line, base) != 0) return false;
+  return true;
+}
+
 void NormalizeStatisticsLine(std::string_view line, std::string& out) {
   StatisticsFields fields;
   fields.Read(line);

@@ -78,6 +78,11 @@ class StatisticsFields {
   bool fixedReadings_ = false, polishReadings_ = false;
 };
 
+// A statistics remark that holds nothing StatisticsFields takes, told
+// quickly for the commonest remarks of field programs ("--Nor Min: ...",
+// "--HDOP Avg: ..."); false says only "read it".
+bool HoldsNoStatistics(std::string_view line);
+
 // The line in "KEY:value" form (StatisticsFields::Normalized); `out` is
 // overwritten.
 void NormalizeStatisticsLine(std::string_view line, std::string& out);

@@ -146,5 +146,40 @@ TEST(StatisticsFields, EqualTheTaggedFieldLookupOnRandomLines) {
   }
 }
 
+
+TEST(HoldsNoStatistics, TellsTheCommonRemarksAndNothingThatHoldsAValue) {
+  // SurvCE's remarks that hold nothing are told; any that may hold
+  // something is left to be read.
+  for (const char* line :
+       {"--Nor Min: 5784999.9979  Max: 5785000.0024", "--Eas Avg: 7500000.0000  SD: 0.0017",
+        "--Elv Min: 100.9961  Max: 101.0037", "--HDOP Avg: 0.5179  Min: 0.5179 Max: 0.5179",
+        "--VDOP Avg: 0.6908 Min: 0.6905 Max: 0.6911", "--AGE Avg: 1.1000 Min: 1.0000 Max: 2.0000"})
+    EXPECT_TRUE(HoldsNoStatistics(line)) << line;
+  for (const char* line :
+       {"--Valid Readings: 10 of 10", "--HRMS Avg: 0.0058 SD: 0.0001", "--PDOP Avg: 0.8633",
+        "--Nor Min: -12.5  Max: 3.1", "--Eas Avg: 1, SATS:12", "--Elv Avg: 1 Number of Satellites Avg: 9",
+        "--AGE Avg: 1 Fixed Readings: 3", "--HDOP Avg: 1 12 odczytów", "--Nor", "Nor Min: 1", ""})
+    EXPECT_FALSE(HoldsNoStatistics(line)) << line;
+
+  // On lines of any make after each head: told lines are read as empty.
+  std::mt19937 rng(4242);
+  static const char* const kPieces[] = {
+      " ", "1.25", "Min:", "Max:", "SD:", "x", "ż", "-", ",", "--", "HRMS:", "SATS:21", "TM08:15",
+      "PDOP Avg:", "Number of Satellites Avg:", "Readings:", "Fixed Readings", " odczyt", "N", "R", "z"};
+  std::uniform_int_distribution<int> count(0, 8);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  StatisticsFields fields;
+  int told = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = std::string("--") + (i % 2 ? "Nor " : "AGE ");
+    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    if (!HoldsNoStatistics(line)) continue;
+    ++told;
+    fields.Read(line);
+    ASSERT_TRUE(fields.Empty()) << line;
+  }
+  EXPECT_GT(told, 1000);
+}
+
 }  // namespace
 }  // namespace pelmorant
