@@ -21,12 +21,6 @@
 namespace pelmorant {
 namespace {
 
-// The text up to its first blank, without blanks around it.
-std::string_view FirstWord(std::string_view text) {
-  const std::string_view trimmed = TrimView(text);
-  return trimmed.substr(0, trimmed.find(' '));
-}
-
 // An error of 0 or none is kept as 1 mm, so that weights stay finite.
 double StoredError(const std::string& text) {
   const double value = ParseNumber(text);
@@ -116,45 +110,13 @@ void GnssPoints::VectorHeaderLine(std::string_view line) {
   if (DateTime time = 0; ParseTimeOfDay(third, time)) record_.rec.RecTime = FormatLongTime(time);
 }
 
-// Any other statistics line, read as a list of "KEY:value" fields.
-void GnssPoints::StatisticsLine(std::string_view normalized) {
-  using K = StatisticsKey;
-  const StatisticsFields& fields = statisticsFields_;
-  CurrentRecord& rec = record_.rec;
-  const auto fillFirst = [&](std::string& target, std::initializer_list<K> keys) {
-    for (const K key : keys)
-      if (target.empty() && fields.Has(key)) target.assign(FirstWord(fields.Value(key)));
-  };
-  fillFirst(rec.RecRmsE, {K::kErms});
-  fillFirst(rec.RecRmsN, {K::kNrms});
-  fillFirst(rec.RecRmsH, {K::kHrms, K::kHsdv, K::kHsig, K::kCep});
-  fillFirst(rec.RecRmsV, {K::kVrms, K::kVsdv, K::kVsig, K::kSep});
-  if (rec.RecMode.empty()) rec.RecMode.assign(TrimView(fields.Value(K::kStatus)));
-  if (const std::string_view sats = FirstWord(fields.Value(K::kSats)); !sats.empty())
-    rec.RecSatCount.assign(sats);
-  fillFirst(rec.RecPdop, {K::kPdop});
-  if (rec.RecTime.empty()) rec.RecTime.assign(TrimView(fields.Value(K::kTm)));
-
-  if (fields.HasSatellitesAverage()) rec.RecSatCount.assign(FirstWord(fields.AfterSatellitesAverage()));
-  if (rec.RecMode.empty() && fields.HasFixedReadings()) rec.RecMode = "Fix";
-  if (fields.HasReadings()) {
-    if (const std::string_view readings = FirstWord(fields.AfterReadings()); !readings.empty())
-      rec.RecReadings.assign(readings);
-  } else if (fields.HasPolishReadings()) {
-    // Polish wording: "12 odczytów".
-    const std::size_t first = normalized.find_first_not_of(',');
-    const std::string_view count = FirstWord(normalized.substr(first));
-    if (long long n = 0; TryParseInt(count, n) && n > 0) rec.RecReadings.assign(count);
-  }
-}
-
 void GnssPoints::ScanStatistics() {
   const RecordCursor& cursor = ctx_.cursor;
   StatisticsFields& fields = statisticsFields_;
   for (std::size_t i = static_cast<std::size_t>(cursor.Index()) + 1; i < cursor.Count(); ++i) {
     const std::string_view raw = cursor.Raw(i);
     if (IsWrappedRecord(raw)) return;
-    if (HoldsNoStatistics(raw)) continue;
+    if (ApplyCommonRemark(raw, record_.rec)) continue;
     fields.Read(raw);
     const std::string_view line = fields.Normalized();
     if (!HasMoreCharsThan(line, 3)) continue;
@@ -182,7 +144,7 @@ void GnssPoints::ScanStatistics() {
       default: break;
     }
     if (CharAtIs(line, 3, ',')) return;  // the next record
-    if (!fields.Empty()) StatisticsLine(line);
+    if (!fields.Empty()) ApplyStatisticsLine(fields, record_.rec);
   }
 }
 

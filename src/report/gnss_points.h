@@ -54,7 +54,6 @@ class GnssPoints {
   bool DeletedLater(std::string_view name);
   void ScanStatistics();
   bool IsWrappedRecord(std::string_view line) const;
-  void StatisticsLine(std::string_view normalized);
   void GpsTimeLine(std::string_view line);
   void VectorHeaderLine(std::string_view line);
   int MeasurementUtcOffset() const;

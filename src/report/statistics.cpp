@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
+#include "core/numbers.h"
 #include "core/text.h"
+#include "report/record_fields.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +19,11 @@ namespace {
 // "--HRMS Avg:" and its kin: the four letters of the key.
 constexpr std::string_view kAverageKeys[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
                                              "VSDV", "HSIG", "VSIG", "PDOP"};
+constexpr StatisticsKey kAverageKeyIds[] = {
+    StatisticsKey::kHrms, StatisticsKey::kVrms, StatisticsKey::kErms,
+    StatisticsKey::kNrms, StatisticsKey::kHsdv, StatisticsKey::kVsdv,
+    StatisticsKey::kHsig, StatisticsKey::kVsig, StatisticsKey::kPdop};
+static_assert(std::size(kAverageKeys) == std::size(kAverageKeyIds));
 constexpr std::string_view kAverageTail = " Avg:";
 constexpr std::size_t kAverageLength = 2 + 4 + kAverageTail.size();
 
@@ -147,18 +156,124 @@ void StatisticsFields::Normalize(std::string_view line) {
   size_ = w;
 }
 
-bool HoldsNoStatistics(std::string_view line) {
-  // Heads whose "KEY:value" form begins no field with a key and holds no
-  // phrase; what follows them must not bring one in.
-  constexpr std::string_view kInertHeads[] = {"Nor ", "Eas ", "Elv ", "HDOP", "VDOP", "AGE "};
-  constexpr std::size_t kHeadEnd = 6;
-  if (line.size() <= kHeadEnd || line[0] != '-' || line[1] != '-') return false;
-  const std::uint32_t head = FourBytes(line.data() + 2);
-  bool known = false;
-  for (const std::string_view inert : kInertHeads) known |= FourBytes(inert.data()) == head;
-  if (!known) return false;
-  for (std::size_t base = kHeadEnd; base < line.size(); base += 16)
+namespace {
+
+// The text up to its first blank, without blanks around it.
+std::string_view FirstWord(std::string_view text) {
+  const std::string_view trimmed = TrimView(text);
+  return trimmed.substr(0, trimmed.find(' '));
+}
+
+// The record's text that a key of the errors or the PDOP fills.
+std::string& TargetOf(CurrentRecord& rec, StatisticsKey key) {
+  using K = StatisticsKey;
+  switch (key) {
+    case K::kErms: return rec.RecRmsE;
+    case K::kNrms: return rec.RecRmsN;
+    case K::kVrms:
+    case K::kVsdv:
+    case K::kVsig:
+    case K::kSep: return rec.RecRmsV;
+    case K::kPdop: return rec.RecPdop;
+    default: return rec.RecRmsH;
+  }
+}
+
+}  // namespace
+
+void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec) {
+  using K = StatisticsKey;
+  const auto fillFirst = [&](std::string& target, std::initializer_list<K> keys) {
+    for (const K key : keys)
+      if (target.empty() && fields.Has(key)) target.assign(FirstWord(fields.Value(key)));
+  };
+  fillFirst(rec.RecRmsE, {K::kErms});
+  fillFirst(rec.RecRmsN, {K::kNrms});
+  fillFirst(rec.RecRmsH, {K::kHrms, K::kHsdv, K::kHsig, K::kCep});
+  fillFirst(rec.RecRmsV, {K::kVrms, K::kVsdv, K::kVsig, K::kSep});
+  if (rec.RecMode.empty()) rec.RecMode.assign(TrimView(fields.Value(K::kStatus)));
+  if (const std::string_view sats = FirstWord(fields.Value(K::kSats)); !sats.empty())
+    rec.RecSatCount.assign(sats);
+  fillFirst(rec.RecPdop, {K::kPdop});
+  if (rec.RecTime.empty()) rec.RecTime.assign(TrimView(fields.Value(K::kTm)));
+
+  if (fields.HasSatellitesAverage()) rec.RecSatCount.assign(FirstWord(fields.AfterSatellitesAverage()));
+  if (rec.RecMode.empty() && fields.HasFixedReadings()) rec.RecMode = "Fix";
+  if (fields.HasReadings()) {
+    if (const std::string_view readings = FirstWord(fields.AfterReadings()); !readings.empty())
+      rec.RecReadings.assign(readings);
+  } else if (fields.HasPolishReadings()) {
+    // Polish wording: "12 odczytów".
+    const std::string_view normalized = fields.Normalized();
+    const std::size_t first = normalized.find_first_not_of(',');
+    const std::string_view count = FirstWord(normalized.substr(first));
+    if (long long n = 0; TryParseInt(count, n) && n > 0) rec.RecReadings.assign(count);
+  }
+}
+
+bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
+  enum class Head { kNothing, kReadings, kFixedReadings, kSatellites, kTime, kAverage };
+  struct Known {
+    std::string_view text;
+    Head head;
+  };
+  // Heads whose "KEY:value" form begins its one field with no key but the
+  // one named, and holds no phrase but the one named.
+  static constexpr Known kHeads[] = {
+      {"--Valid Readings:", Head::kReadings},
+      {"--Fixed Readings:", Head::kFixedReadings},
+      {"--Number of Satellites Avg:", Head::kSatellites},
+      {"--TM", Head::kTime},
+      {"--Nor ", Head::kNothing},
+      {"--Eas ", Head::kNothing},
+      {"--Elv ", Head::kNothing},
+      {"--HDOP", Head::kNothing},
+      {"--VDOP", Head::kNothing},
+      {"--AGE ", Head::kNothing},
+  };
+  if (line.size() < 4 || line[0] != '-' || line[1] != '-') return false;
+  Head head = Head::kNothing;
+  std::size_t restAt = 0;
+  StatisticsKey key = StatisticsKey::kCount;
+  if (const std::string_view average = AverageKeyAt(line, 0); !average.empty()) {
+    head = Head::kAverage;
+    restAt = kAverageLength;
+    for (std::size_t k = 0; k < std::size(kAverageKeys); ++k)
+      if (kAverageKeys[k] == average) key = kAverageKeyIds[k];
+  } else {
+    const Known* known = nullptr;
+    for (const Known& candidate : kHeads)
+      if (candidate.text[2] == line[2] && StartsWith(line, candidate.text)) {
+        known = &candidate;
+        break;
+      }
+    if (known == nullptr) return false;
+    head = known->head;
+    restAt = known->text.size();
+  }
+  // What follows the head must bring in no field, key or phrase of its own.
+  for (std::size_t base = restAt; base < line.size(); base += 16)
     if (SpecialBytes(line, base) != 0) return false;
+
+  const std::string_view rest = line.substr(restAt);
+  const auto readings = [&rec, rest] {
+    if (const std::string_view count = FirstWord(rest); !count.empty()) rec.RecReadings.assign(count);
+  };
+  switch (head) {
+    case Head::kNothing: break;
+    case Head::kReadings: readings(); break;
+    case Head::kFixedReadings:
+      if (rec.RecMode.empty()) rec.RecMode = "Fix";
+      readings();
+      break;
+    case Head::kSatellites: rec.RecSatCount.assign(FirstWord(rest)); break;
+    case Head::kTime:
+      if (rec.RecTime.empty()) rec.RecTime.assign(TrimView(rest));
+      break;
+    case Head::kAverage:
+      if (std::string& target = TargetOf(rec, key); target.empty()) target.assign(FirstWord(rest));
+      break;
+  }
   return true;
 }
 

@@ -78,10 +78,18 @@ class StatisticsFields {
   bool fixedReadings_ = false, polishReadings_ = false;
 };
 
-// A statistics remark that holds nothing StatisticsFields takes, told
-// quickly for the commonest remarks of field programs ("--Nor Min: ...",
-// "--HDOP Avg: ..."); false says only "read it".
-bool HoldsNoStatistics(std::string_view line);
+struct CurrentRecord;
+
+// What a statistics line, read into `fields`, gives the point's record: the
+// first errors, PDOP, time and mode of the point's lines, and the
+// satellites and readings of the last line that names them.
+void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec);
+
+// The commonest statistics remarks of field programs ("--HRMS Avg: ...",
+// "--Valid Readings: 10 of 10", "--Nor Min: ..."), applied to the record
+// straight from the line, as reading it and ApplyStatisticsLine would;
+// false, with nothing done, for any other line.
+bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec);
 
 // The line in "KEY:value" form (StatisticsFields::Normalized); `out` is
 // overwritten.

@@ -8,8 +8,11 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/text.h"
+#include "report/normalization.h"
+#include "report/record_fields.h"
 
 namespace pelmorant {
 namespace {
@@ -147,38 +150,82 @@ TEST(StatisticsFields, EqualTheTaggedFieldLookupOnRandomLines) {
 }
 
 
-TEST(HoldsNoStatistics, TellsTheCommonRemarksAndNothingThatHoldsAValue) {
-  // SurvCE's remarks that hold nothing are told; any that may hold
-  // something is left to be read.
-  for (const char* line :
-       {"--Nor Min: 5784999.9979  Max: 5785000.0024", "--Eas Avg: 7500000.0000  SD: 0.0017",
-        "--Elv Min: 100.9961  Max: 101.0037", "--HDOP Avg: 0.5179  Min: 0.5179 Max: 0.5179",
-        "--VDOP Avg: 0.6908 Min: 0.6905 Max: 0.6911", "--AGE Avg: 1.1000 Min: 1.0000 Max: 2.0000"})
-    EXPECT_TRUE(HoldsNoStatistics(line)) << line;
-  for (const char* line :
-       {"--Valid Readings: 10 of 10", "--HRMS Avg: 0.0058 SD: 0.0001", "--PDOP Avg: 0.8633",
-        "--Nor Min: -12.5  Max: 3.1", "--Eas Avg: 1, SATS:12", "--Elv Avg: 1 Number of Satellites Avg: 9",
-        "--AGE Avg: 1 Fixed Readings: 3", "--HDOP Avg: 1 12 odczytów", "--Nor", "Nor Min: 1", ""})
-    EXPECT_FALSE(HoldsNoStatistics(line)) << line;
+// Every text of a record, to compare two records.
+std::vector<std::string> Texts(const CurrentRecord& r) {
+  return {r.RecTime, r.RecRmsH, r.RecRmsN,   r.RecRmsE,     r.RecRmsV,     r.RecMode,
+          r.RecPdop, r.RecLat,  r.RecLon,    r.RecHeight,   r.RecSatCount, r.RecReadings,
+          r.RecDate, r.RecCL,   r.RecDH,     r.RecDV};
+}
 
-  // On lines of any make after each head: told lines are read as empty.
-  std::mt19937 rng(4242);
-  static const char* const kPieces[] = {
-      " ", "1.25", "Min:", "Max:", "SD:", "x", "ż", "-", ",", "--", "HRMS:", "SATS:21", "TM08:15",
-      "PDOP Avg:", "Number of Satellites Avg:", "Readings:", "Fixed Readings", " odczyt", "N", "R", "z"};
-  std::uniform_int_distribution<int> count(0, 8);
-  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
-  StatisticsFields fields;
-  int told = 0;
-  for (int i = 0; i < 20000; ++i) {
-    std::string line = std::string("--") + (i % 2 ? "Nor " : "AGE ");
-    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
-    if (!HoldsNoStatistics(line)) continue;
-    ++told;
-    fields.Read(line);
-    ASSERT_TRUE(fields.Empty()) << line;
+TEST(ApplyCommonRemark, ASurvCeBlockFillsTheRecord) {
+  CurrentRecord rec;
+  for (const char* line : {
+           "--Valid Readings: 10 of 10", "--Fixed Readings: 10 of 10",
+           "--Nor Min: 5784999.9979  Max: 5785000.0024", "--Eas Avg: 7500000.0000  SD: 0.0017",
+           "--Elv Min: 100.9961  Max: 101.0037", "--HRMS Avg: 0.0058 SD: 0.0001 Min: 0.0057",
+           "--VRMS Avg: 0.0112 SD: 0.0002", "--HDOP Avg: 0.5179  Min: 0.5179 Max: 0.5179",
+           "--VDOP Avg: 0.6908 Min: 0.6905", "--PDOP Avg: 0.8633 Min: 0.8631 Max: 0.8636",
+           "--AGE Avg: 1.1000 Min: 1.0000", "--Number of Satellites Avg: 24 Min: 24 Max: 27",
+           "--TM16:20:00", "--HRMS Avg: 0.0099"})
+    EXPECT_TRUE(ApplyCommonRemark(line, rec)) << line;
+  EXPECT_EQ(rec.RecReadings, "10");
+  EXPECT_EQ(rec.RecMode, "Fix");
+  EXPECT_EQ(rec.RecRmsH, "0.0058");  // the first one wins
+  EXPECT_EQ(rec.RecRmsV, "0.0112");
+  EXPECT_EQ(rec.RecPdop, "0.8633");
+  EXPECT_EQ(rec.RecSatCount, "24");
+  EXPECT_EQ(rec.RecTime, "16:20:00");
+
+  // A line whose rest may hold a field, key or phrase of its own is left to
+  // the full reading.
+  for (const char* line :
+       {"--HRMS:0.006, VRMS:0.011, STATUS:FIXED", "--Nor Min: -12.5  Max: 3.1",
+        "--Eas Avg: 1, SATS:12", "--Elv Avg: 1 Number of Satellites Avg: 9",
+        "--AGE Avg: 1 Fixed Readings: 3", "--HDOP Avg: 1 12 odczytów", "--GT,PN1,SW2410",
+        "--DT03-16-2026", "--TM,PN1", "--Remark", "Nor Min: 1", "--", ""}) {
+    const std::vector<std::string> before = Texts(rec);
+    EXPECT_FALSE(ApplyCommonRemark(line, rec)) << line;
+    EXPECT_EQ(Texts(rec), before) << line;
   }
-  EXPECT_GT(told, 1000);
+}
+
+TEST(ApplyCommonRemark, EqualsTheFullReadingOnRandomLines) {
+  std::mt19937 rng(4242);
+  static const char* const kHeads[] = {
+      "--Valid Readings:", "--Fixed Readings:", "--Number of Satellites Avg:", "--TM", "--Nor ",
+      "--Eas ", "--Elv ", "--HDOP", "--VDOP", "--AGE ", "--HRMS Avg:", "--VRMS Avg:",
+      "--PDOP Avg:", "--ERMS Avg:", "--NRMS Avg:", "--HSDV Avg:", "--VSIG Avg:", "--", "--PDOP",
+      "--Valid", "---HRMS Avg:", "--T"};
+  static const char* const kPieces[] = {
+      " ", "  ", "1.25", "10 of 10", "Min:", "Max:", "SD:", "x", "ż", "-", ",", "--", "HRMS:",
+      "SATS:21", "TM08:15", "PDOP Avg:", "Number of Satellites Avg:", "Readings:",
+      "Fixed Readings", " odczyt", "N", "R", "z", ":"};
+  std::uniform_int_distribution<int> count(0, 6);
+  std::uniform_int_distribution<std::size_t> head(0, std::size(kHeads) - 1);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::bernoulli_distribution filled(0.3);
+  StatisticsFields fields;
+  int applied = 0;
+  for (int i = 0; i < 30000; ++i) {
+    std::string line = kHeads[head(rng)];
+    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    // A record part-filled by the point's earlier lines.
+    CurrentRecord quick;
+    for (std::string* text : {&quick.RecTime, &quick.RecRmsH, &quick.RecRmsV, &quick.RecPdop,
+                              &quick.RecMode, &quick.RecReadings, &quick.RecSatCount})
+      if (filled(rng)) *text = "9";
+    CurrentRecord full = quick;
+    if (!ApplyCommonRemark(line, quick)) continue;
+    ++applied;
+    // The full reading, as the look-ahead does it for a statistics line.
+    fields.Read(line);
+    const std::string_view normalized = fields.Normalized();
+    ASSERT_TRUE(normalized.empty() || (normalized[0] != 'G' && normalized[0] != 'D')) << line;
+    ASSERT_FALSE(StartsWith(normalized, ",GT,") || CharAtIs(normalized, 3, ',')) << line;
+    if (HasMoreCharsThan(normalized, 3) && !fields.Empty()) ApplyStatisticsLine(fields, full);
+    ASSERT_EQ(Texts(quick), Texts(full)) << line;
+  }
+  EXPECT_GT(applied, 3000);
 }
 
 }  // namespace
