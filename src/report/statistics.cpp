@@ -33,17 +33,32 @@ std::uint32_t FourBytes(const char* p) {
   return v;
 }
 
-// The key of a "--KEY Avg:" that begins at `at`, or an empty view.
-std::string_view AverageKeyAt(std::string_view line, std::size_t at) {
-  if (line.size() < at + kAverageLength) return {};
+constexpr std::size_t kNoAverageKey = std::size(kAverageKeys);
+
+// The index in kAverageKeys of a "--KEY Avg:" that begins at `at`, or
+// kNoAverageKey.
+std::size_t AverageKeyIndexAt(std::string_view line, std::size_t at) {
+  if (line.size() < at + kAverageLength) return kNoAverageKey;
   const char* p = line.data() + at;
   if (p[0] != '-' || p[1] != '-' || p[6] != ' ' || p[7] != 'A' || p[8] != 'v' || p[9] != 'g' ||
       p[10] != ':')
-    return {};
+    return kNoAverageKey;
   const std::uint32_t key = FourBytes(p + 2);
-  for (const std::string_view known : kAverageKeys)
-    if (FourBytes(known.data()) == key) return known;
-  return {};
+  for (std::size_t k = 0; k < std::size(kAverageKeys); ++k)
+    if (FourBytes(kAverageKeys[k].data()) == key) return k;
+  return kNoAverageKey;
+}
+
+// The key of a "--KEY Avg:" that begins at `at`, or an empty view.
+std::string_view AverageKeyAt(std::string_view line, std::size_t at) {
+  const std::size_t k = AverageKeyIndexAt(line, at);
+  return k == kNoAverageKey ? std::string_view() : kAverageKeys[k];
+}
+
+// The line begins with the literal `head`, compared with its size known.
+template <std::size_t N>
+bool Begins(std::string_view line, const char (&head)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), head, N - 1) == 0;
 }
 
 // The bytes the reading acts on, from `base` on and below base + 16, as
@@ -212,44 +227,43 @@ void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec) {
 }
 
 bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
-  enum class Head { kNothing, kReadings, kFixedReadings, kSatellites, kTime, kAverage };
-  struct Known {
-    std::string_view text;
-    Head head;
-  };
+  enum class Head { kNone, kNothing, kReadings, kFixedReadings, kSatellites, kTime, kAverage };
+  if (line.size() < 4 || line[0] != '-' || line[1] != '-') return false;
+  Head head = Head::kNone;
+  std::size_t restAt = 0;
   // Heads whose "KEY:value" form begins its one field with no key but the
   // one named, and holds no phrase but the one named.
-  static constexpr Known kHeads[] = {
-      {"--Valid Readings:", Head::kReadings},
-      {"--Fixed Readings:", Head::kFixedReadings},
-      {"--Number of Satellites Avg:", Head::kSatellites},
-      {"--TM", Head::kTime},
-      {"--Nor ", Head::kNothing},
-      {"--Eas ", Head::kNothing},
-      {"--Elv ", Head::kNothing},
-      {"--HDOP", Head::kNothing},
-      {"--VDOP", Head::kNothing},
-      {"--AGE ", Head::kNothing},
+  const auto known = [&]<std::size_t N>(const char(&text)[N], Head what) {
+    if (head != Head::kNone || !Begins(line, text)) return;
+    head = what;
+    restAt = N - 1;
   };
-  if (line.size() < 4 || line[0] != '-' || line[1] != '-') return false;
-  Head head = Head::kNothing;
-  std::size_t restAt = 0;
   StatisticsKey key = StatisticsKey::kCount;
-  if (const std::string_view average = AverageKeyAt(line, 0); !average.empty()) {
+  if (const std::size_t average = AverageKeyIndexAt(line, 0); average != kNoAverageKey) {
     head = Head::kAverage;
     restAt = kAverageLength;
-    for (std::size_t k = 0; k < std::size(kAverageKeys); ++k)
-      if (kAverageKeys[k] == average) key = kAverageKeyIds[k];
+    key = kAverageKeyIds[average];
   } else {
-    const Known* known = nullptr;
-    for (const Known& candidate : kHeads)
-      if (candidate.text[2] == line[2] && StartsWith(line, candidate.text)) {
-        known = &candidate;
+    switch (line[2]) {
+      case 'V':
+        known("--Valid Readings:", Head::kReadings);
+        known("--VDOP", Head::kNothing);
         break;
-      }
-    if (known == nullptr) return false;
-    head = known->head;
-    restAt = known->text.size();
+      case 'F': known("--Fixed Readings:", Head::kFixedReadings); break;
+      case 'N':
+        known("--Number of Satellites Avg:", Head::kSatellites);
+        known("--Nor ", Head::kNothing);
+        break;
+      case 'T': known("--TM", Head::kTime); break;
+      case 'E':
+        known("--Eas ", Head::kNothing);
+        known("--Elv ", Head::kNothing);
+        break;
+      case 'H': known("--HDOP", Head::kNothing); break;
+      case 'A': known("--AGE ", Head::kNothing); break;
+      default: break;
+    }
+    if (head == Head::kNone) return false;
   }
   // What follows the head must bring in no field, key or phrase of its own.
   for (std::size_t base = restAt; base < line.size(); base += 16)
@@ -260,6 +274,7 @@ bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
     if (const std::string_view count = FirstWord(rest); !count.empty()) rec.RecReadings.assign(count);
   };
   switch (head) {
+    case Head::kNone:
     case Head::kNothing: break;
     case Head::kReadings: readings(); break;
     case Head::kFixedReadings:
