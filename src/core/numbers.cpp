@@ -288,8 +288,12 @@ std::size_t FormatFixed(double x, int n, char* out) {
       unsigned long long units = static_cast<unsigned long long>(std::fabs(k));
       // The digits from the right, two at a time, then zeros up to at least
       // one digit before the point.
-      char digits[24];
-      char* end = digits + sizeof digits;
+      // Sixteen bytes of room after the digits (never more than sixteen of
+      // them, or of decimals), so that both parts are copied in one move of
+      // known size.
+      char digits[40];
+      char* end = digits + 24;
+      std::memset(end, '0', 16);
       char* first = end;
       while (units >= 100) {
         const auto pair = static_cast<std::size_t>(units % 100) * 2;
@@ -310,11 +314,12 @@ std::size_t FormatFixed(double x, int n, char* out) {
       const std::size_t whole = count - static_cast<std::size_t>(n);
       std::size_t size = 0;
       if (k < 0) out[size++] = '-';  // -0 rounds to k == 0 and gets no sign
-      std::memcpy(out + size, first, whole);
+      // `out` has room for far more than the sixteen bytes each move takes.
+      std::memcpy(out + size, first, 16);
       size += whole;
       if (n > 0) {
         out[size++] = '.';
-        std::memcpy(out + size, first + whole, static_cast<std::size_t>(n));
+        std::memcpy(out + size, first + whole, 16);
         size += static_cast<std::size_t>(n);
       }
       return size;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -83,6 +84,23 @@ std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
+// Copies `size` bytes, for the short texts of fields and cells: words of
+// eight bytes, the last one overlapping those before it, without the call
+// that memcpy of an unknown size costs.
+inline void CopyShort(char* to, const char* from, std::size_t size) {
+  if (size >= 8) {
+    for (std::size_t k = 0; k + 8 < size; k += 8) std::memcpy(to + k, from + k, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size != 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }

@@ -114,7 +114,8 @@ void TextReportWriter::PaddedCell(std::string_view text, std::size_t length, int
   }
   char* p = block_.get() + used_;
   if (width < 0) p = std::fill_n(p, pad, ' ');
-  p = std::copy(text.begin(), text.end(), p);
+  CopyShort(p, text.data(), text.size());
+  p += text.size();
   if (width > 0) p = std::fill_n(p, pad, ' ');
   *p++ = ' ';
   used_ = static_cast<std::size_t>(p - block_.get());

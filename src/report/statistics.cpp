@@ -88,23 +88,6 @@ unsigned SpecialBytes(std::string_view line, std::size_t base) {
   return mask;
 }
 
-// The short runs of text between the bytes the reading acts on, copied
-// without a library call.
-void CopyShort(char* to, const char* from, std::size_t size) {
-  // Whole words, the last of them overlapping those before it.
-  if (size >= 8) {
-    for (std::size_t k = 0; k + 8 < size; k += 8) std::memcpy(to + k, from + k, 8);
-    std::memcpy(to + size - 8, from + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + size - 4, from + size - 4, 4);
-  } else if (size != 0) {
-    to[0] = from[0];
-    to[size / 2] = from[size / 2];
-    to[size - 1] = from[size - 1];
-  }
-}
-
 }  // namespace
 
 // In one pass: "--KEY Avg:" becomes "KEY:", every other "--" (paired from the

@@ -147,7 +147,7 @@ namespace {
 TEST(FormatFixed, WritesTheDigitsOfTheRoundedValue) {
   test::Xorshift next(88172645463325252ull);
   for (int i = 0; i < 200000; ++i) {
-    const int n = static_cast<int>(next() % 12);
+    const int n = static_cast<int>(next() % 16);
     const double magnitude = std::pow(10.0, static_cast<double>(next() % 22) - 6);
     double x = static_cast<double>(next() % 100000000) / 1e8 * magnitude;
     if (next() % 2) x = -x;
