@@ -115,8 +115,12 @@ void GnssPoints::ScanStatistics() {
   StatisticsFields& fields = statisticsFields_;
   for (std::size_t i = static_cast<std::size_t>(cursor.Index()) + 1; i < cursor.Count(); ++i) {
     const std::string_view raw = cursor.Raw(i);
-    if (IsWrappedRecord(raw)) return;
+    if (IsWrappedRecord(raw) || StartsWith(raw, "GPS,")) return;  // the next record
     if (ApplyCommonRemark(raw, record_.rec)) continue;
+    if (StartsWith(raw, "--GT,") && IsPlainWrappedRecord(raw)) {
+      GpsTimeLine(raw);
+      continue;
+    }
     fields.Read(raw);
     const std::string_view line = fields.Normalized();
     if (!HasMoreCharsThan(line, 3)) continue;

@@ -210,7 +210,7 @@ void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec) {
 }
 
 bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
-  enum class Head { kNone, kNothing, kReadings, kFixedReadings, kSatellites, kTime, kAverage };
+  enum class Head { kNone, kNothing, kDate, kReadings, kFixedReadings, kSatellites, kTime, kAverage };
   if (line.size() < 4 || line[0] != '-' || line[1] != '-') return false;
   Head head = Head::kNone;
   std::size_t restAt = 0;
@@ -238,6 +238,7 @@ bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
         known("--Nor ", Head::kNothing);
         break;
       case 'T': known("--TM", Head::kTime); break;
+      case 'D': known("--DT", Head::kDate); break;
       case 'E':
         known("--Eas ", Head::kNothing);
         known("--Elv ", Head::kNothing);
@@ -249,8 +250,18 @@ bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
     if (head == Head::kNone) return false;
   }
   // What follows the head must bring in no field, key or phrase of its own.
-  for (std::size_t base = restAt; base < line.size(); base += 16)
-    if (SpecialBytes(line, base) != 0) return false;
+  if (head == Head::kDate) {
+    // A date keeps its single dashes; only two together begin a field.
+    for (std::size_t i = restAt; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == ',' || c == 'N' || c == 'R' || c == 'z' ||
+          (c == '-' && i + 1 < line.size() && line[i + 1] == '-'))
+        return false;
+    }
+  } else {
+    for (std::size_t base = restAt; base < line.size(); base += 16)
+      if (SpecialBytes(line, base) != 0) return false;
+  }
 
   const std::string_view rest = line.substr(restAt);
   const auto readings = [&rec, rest] {
@@ -258,7 +269,8 @@ bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
   };
   switch (head) {
     case Head::kNone:
-    case Head::kNothing: break;
+    case Head::kNothing:
+    case Head::kDate: break;
     case Head::kReadings: readings(); break;
     case Head::kFixedReadings:
       if (rec.RecMode.empty()) rec.RecMode = "Fix";
@@ -271,6 +283,18 @@ bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
     case Head::kAverage:
       if (std::string& target = TargetOf(rec, key); target.empty()) target.assign(FirstWord(rest));
       break;
+  }
+  return true;
+}
+
+bool IsPlainWrappedRecord(std::string_view line) {
+  if (line.size() < 3 || line[0] != '-' || line[1] != '-' || line[2] == ' ' || line[2] == ',' ||
+      AverageKeyIndexAt(line, 0) != kNoAverageKey)
+    return false;
+  for (std::size_t i = 2; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '-') return false;
+    if (c == ',' && i + 1 < line.size() && (line[i + 1] == ' ' || line[i + 1] == ',')) return false;
   }
   return true;
 }

@@ -91,6 +91,11 @@ void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec);
 // false, with nothing done, for any other line.
 bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec);
 
+// A record wrapped in a comment ("--GT,PN1,SW2410,...") whose "KEY:value"
+// form is a comma and the record as it stands: its fields are read from the
+// line itself.
+bool IsPlainWrappedRecord(std::string_view line);
+
 // The line in "KEY:value" form (StatisticsFields::Normalized); `out` is
 // overwritten.
 void NormalizeStatisticsLine(std::string_view line, std::string& out);

@@ -166,7 +166,7 @@ TEST(ApplyCommonRemark, ASurvCeBlockFillsTheRecord) {
            "--VRMS Avg: 0.0112 SD: 0.0002", "--HDOP Avg: 0.5179  Min: 0.5179 Max: 0.5179",
            "--VDOP Avg: 0.6908 Min: 0.6905", "--PDOP Avg: 0.8633 Min: 0.8631 Max: 0.8636",
            "--AGE Avg: 1.1000 Min: 1.0000", "--Number of Satellites Avg: 24 Min: 24 Max: 27",
-           "--TM16:20:00", "--HRMS Avg: 0.0099"})
+           "--TM16:20:00", "--DT03-16-2026", "--HRMS Avg: 0.0099"})
     EXPECT_TRUE(ApplyCommonRemark(line, rec)) << line;
   EXPECT_EQ(rec.RecReadings, "10");
   EXPECT_EQ(rec.RecMode, "Fix");
@@ -182,7 +182,7 @@ TEST(ApplyCommonRemark, ASurvCeBlockFillsTheRecord) {
        {"--HRMS:0.006, VRMS:0.011, STATUS:FIXED", "--Nor Min: -12.5  Max: 3.1",
         "--Eas Avg: 1, SATS:12", "--Elv Avg: 1 Number of Satellites Avg: 9",
         "--AGE Avg: 1 Fixed Readings: 3", "--HDOP Avg: 1 12 odczytów", "--GT,PN1,SW2410",
-        "--DT03-16-2026", "--TM,PN1", "--Remark", "Nor Min: 1", "--", ""}) {
+        "--DT03--16", "--TM,PN1", "--Remark", "Nor Min: 1", "--", ""}) {
     const std::vector<std::string> before = Texts(rec);
     EXPECT_FALSE(ApplyCommonRemark(line, rec)) << line;
     EXPECT_EQ(Texts(rec), before) << line;
@@ -195,11 +195,11 @@ TEST(ApplyCommonRemark, EqualsTheFullReadingOnRandomLines) {
       "--Valid Readings:", "--Fixed Readings:", "--Number of Satellites Avg:", "--TM", "--Nor ",
       "--Eas ", "--Elv ", "--HDOP", "--VDOP", "--AGE ", "--HRMS Avg:", "--VRMS Avg:",
       "--PDOP Avg:", "--ERMS Avg:", "--NRMS Avg:", "--HSDV Avg:", "--VSIG Avg:", "--", "--PDOP",
-      "--Valid", "---HRMS Avg:", "--T"};
+      "--Valid", "---HRMS Avg:", "--T", "--DT", "--D"};
   static const char* const kPieces[] = {
       " ", "  ", "1.25", "10 of 10", "Min:", "Max:", "SD:", "x", "ż", "-", ",", "--", "HRMS:",
       "SATS:21", "TM08:15", "PDOP Avg:", "Number of Satellites Avg:", "Readings:",
-      "Fixed Readings", " odczyt", "N", "R", "z", ":"};
+      "Fixed Readings", " odczyt", "N", "R", "z", ":", "03-16-2026"};
   std::uniform_int_distribution<int> count(0, 6);
   std::uniform_int_distribution<std::size_t> head(0, std::size(kHeads) - 1);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
@@ -226,6 +226,29 @@ TEST(ApplyCommonRemark, EqualsTheFullReadingOnRandomLines) {
     ASSERT_EQ(Texts(quick), Texts(full)) << line;
   }
   EXPECT_GT(applied, 3000);
+}
+
+
+TEST(IsPlainWrappedRecord, ItsKeyValueFormIsACommaAndTheRecord) {
+  EXPECT_TRUE(IsPlainWrappedRecord("--GT,PN1,SW2410,ST30000000,EW2410,ET30009500"));
+  for (const char* line : {"--GT,PN-1,SW2410", "--GT, PN1", "--GT,,PN1", "-- GT,PN1", "GT,PN1",
+                           "--HRMS Avg:,PN1"})
+    EXPECT_FALSE(IsPlainWrappedRecord(line)) << line;
+
+  std::mt19937 rng(99);
+  static const char* const kPieces[] = {"GT", ",", "PN1", "SW2410", "ET30009500", " ", "-", "--",
+                                        "HRMS Avg:", "Avg:", "N", "ż", ",,", ", "};
+  std::uniform_int_distribution<int> count(0, 10);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  int plain = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = "--";
+    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    if (!IsPlainWrappedRecord(line)) continue;
+    ++plain;
+    ASSERT_EQ(Normalized(line), "," + line.substr(2)) << line;
+  }
+  EXPECT_GT(plain, 1000);
 }
 
 }  // namespace
