@@ -352,39 +352,22 @@ void StatisticsFields::Read(std::string_view line) {
 
 void StatisticsFields::ReadField(std::string_view field) {
   using K = StatisticsKey;
-  const auto is = [&field](std::string_view key) { return field.compare(0, key.size(), key) == 0; };
+  // The field begins with `key`: its value is the rest.
+  const auto take = [this, field]<std::size_t N>(const char(&key)[N], K which) {
+    if (!Begins(field, key)) return false;
+    Take(which, field, N - 1);
+    return true;
+  };
   if (field.empty()) return;
   switch (field[0]) {
-    case 'C':
-      if (is("CEP:")) Take(K::kCep, field, 4);
-      break;
-    case 'E':
-      if (is("ERMS:")) Take(K::kErms, field, 5);
-      break;
-    case 'H':
-      if (is("HRMS:")) Take(K::kHrms, field, 5);
-      else if (is("HSDV:")) Take(K::kHsdv, field, 5);
-      else if (is("HSIG:")) Take(K::kHsig, field, 5);
-      break;
-    case 'N':
-      if (is("NRMS:")) Take(K::kNrms, field, 5);
-      break;
-    case 'P':
-      if (is("PDOP:")) Take(K::kPdop, field, 5);
-      break;
-    case 'S':
-      if (is("SEP:")) Take(K::kSep, field, 4);
-      else if (is("SATS:")) Take(K::kSats, field, 5);
-      else if (is("STATUS:")) Take(K::kStatus, field, 7);
-      break;
-    case 'T':
-      if (is("TM")) Take(K::kTm, field, 2);
-      break;
-    case 'V':
-      if (is("VRMS:")) Take(K::kVrms, field, 5);
-      else if (is("VSDV:")) Take(K::kVsdv, field, 5);
-      else if (is("VSIG:")) Take(K::kVsig, field, 5);
-      break;
+    case 'C': take("CEP:", K::kCep); break;
+    case 'E': take("ERMS:", K::kErms); break;
+    case 'H': take("HRMS:", K::kHrms) || take("HSDV:", K::kHsdv) || take("HSIG:", K::kHsig); break;
+    case 'N': take("NRMS:", K::kNrms); break;
+    case 'P': take("PDOP:", K::kPdop); break;
+    case 'S': take("SEP:", K::kSep) || take("SATS:", K::kSats) || take("STATUS:", K::kStatus); break;
+    case 'T': take("TM", K::kTm); break;
+    case 'V': take("VRMS:", K::kVrms) || take("VSDV:", K::kVsdv) || take("VSIG:", K::kVsig); break;
     default: break;
   }
 }
