@@ -405,6 +405,25 @@ std::string ShowControlBytes(std::string_view text, bool keepLayout) {
   return shown;
 }
 
+bool ContainsByte(std::string_view text, char c) {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  if (n >= 16) {
+    // Sixteen bytes at a time, the last piece overlapping the one before.
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (std::size_t i = 0;; i += 16) {
+      const std::size_t at = i + 16 <= n ? i : n - 16;
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)) != 0) return true;
+      if (at + 16 >= n) return false;
+    }
+  }
+#endif
+  for (std::size_t i = 0; i < n; ++i)
+    if (text[i] == c) return true;
+  return false;
+}
+
 std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b) {
   const std::size_t n = text.size();
   std::size_t i = from;

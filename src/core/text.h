@@ -111,6 +111,9 @@ inline bool Contains(std::string_view text, std::string_view part) {
 inline bool HasMoreCharsThan(std::string_view utf8, std::size_t count) {
   return utf8.size() > 4 * count || CharCount(utf8) > count;
 }
+// The text holds the byte `c`: for the short texts of lines, without the
+// call and set-up of memchr.
+bool ContainsByte(std::string_view text, char c);
 // The first position at or after `from` that holds byte `a` or byte `b`;
 // the size of the text when none does.
 std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b);

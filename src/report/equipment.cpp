@@ -140,7 +140,7 @@ EquipmentCommentKind KindOfComment(std::string_view line) {
 
 bool Equipment::ReadsComment(std::string_view line) const {
   // The software's name and a stream name in quotes may stand anywhere.
-  return softwareName_.empty() || line.find('\'') != std::string_view::npos ||
+  return softwareName_.empty() || ContainsByte(line, '\'') ||
          KindOfComment(line) != EquipmentCommentKind::kNone;
 }
 
@@ -148,7 +148,7 @@ void Equipment::OnComment() {
   using Kind = EquipmentCommentKind;
   const std::string_view line = ctx_.cursor.Line();
   const Kind kind = KindOfComment(line);
-  if (line.find('\'') != std::string_view::npos) QuotedStreamName(line);
+  if (ContainsByte(line, '\'')) QuotedStreamName(line);
   if (kind == Kind::kRtkMethod) RtkMethod(line);
   if (softwareName_.empty()) Software(line);
   switch (kind) {

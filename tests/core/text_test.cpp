@@ -228,5 +228,20 @@ TEST(ForEachNeedle, StopsLookingForANeedleWhenTold) {
   });
 }
 
+
+TEST(ContainsByte, FindsTheByteAtEveryPlaceOfEveryLength) {
+  for (std::size_t size = 0; size <= 50; ++size) {
+    const std::string text(size, 'x');
+    EXPECT_FALSE(ContainsByte(text, '\'')) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string marked = text;
+      marked[at] = '\'';
+      EXPECT_TRUE(ContainsByte(marked, '\'')) << size << " at " << at;
+      // Only within the view: the byte just past its end does not count.
+      EXPECT_FALSE(ContainsByte(std::string_view(marked).substr(0, at), '\'')) << size << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelmorant
