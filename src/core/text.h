@@ -84,6 +84,7 @@ std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
+
 // Copies `size` bytes, for the short texts of fields and cells: words of
 // eight bytes, the last one overlapping those before it, without the call
 // that memcpy of an unknown size costs.
@@ -100,7 +101,6 @@ inline void CopyShort(char* to, const char* from, std::size_t size) {
     to[size - 1] = from[size - 1];
   }
 }
-
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }

@@ -173,7 +173,11 @@ std::string& TargetOf(CurrentRecord& rec, StatisticsKey key) {
     case K::kVsig:
     case K::kSep: return rec.RecRmsV;
     case K::kPdop: return rec.RecPdop;
-    default: return rec.RecRmsH;
+    case K::kHrms:
+    case K::kHsdv:
+    case K::kHsig:
+    case K::kCep:
+    default: return rec.RecRmsH;  // only the keys of errors and PDOP come here
   }
 }
 
