@@ -95,7 +95,8 @@ std::string_view FieldReader::Record::operator()(std::string_view code) const {
 
 std::string_view FieldReader::Adjusted(std::string_view value, std::string_view code) const {
   if (value.empty()) return value;
-  if (code == "EL" && ParseNumber(value) < -999.0) return "0.00";
+  // Only a value with a minus in it can be below -999.
+  if (code == "EL" && ContainsByte(value, '-') && ParseNumber(value) < -999.0) return "0.00";
   if (flags_.fieldGenius) {
     if (code == "LN") return longitude_ = DegToPackedDms(ParseNumber(value));
     if (code == "LA" && ParseNumber(value) > 0) return latitude_ = DegToPackedDms(ParseNumber(value));
