@@ -32,9 +32,13 @@ class RecordCursor {
     if (index_ >= count - 1) return false;
     if (!reprocess_) ++index_;
     prev_ = line_;
-    line_ = lines_[static_cast<std::size_t>(index_)];
+    // The line after the last step's line is already cut out.
+    line_ = index_ == nextIndex_ ? next_ : lines_[static_cast<std::size_t>(index_)];
     // At the last line the line after it stays the one the step before saw.
-    if (index_ + 1 < count) next_ = lines_[static_cast<std::size_t>(index_ + 1)];
+    if (index_ + 1 < count) {
+      nextIndex_ = index_ + 1;
+      next_ = lines_[static_cast<std::size_t>(nextIndex_)];
+    }
     return true;
   }
 
@@ -77,6 +81,7 @@ class RecordCursor {
 
   const TextLines& lines_;
   long long index_ = -1;
+  long long nextIndex_ = -1;  // the raw line next_ holds
   bool reprocess_ = false;
   std::string_view line_, prev_, next_;
   std::array<std::string, 3> buffers_;
