@@ -38,6 +38,12 @@ class RecordCursor {
     if (index_ + 1 < count) {
       nextIndex_ = index_ + 1;
       next_ = lines_[static_cast<std::size_t>(nextIndex_)];
+      // The text a few dozen lines on is asked for early: the look-ahead of
+      // a stored point and the loop after it would otherwise wait for it at
+      // every page of memory.
+      const std::string_view text = lines_.Text();
+      const auto at = static_cast<std::size_t>(next_.data() - text.data()) + 2048;
+      if (at < text.size()) __builtin_prefetch(text.data() + at);
     }
     return true;
   }
