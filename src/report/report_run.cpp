@@ -70,18 +70,26 @@ std::uint16_t CodeOf(std::string_view two) {
 
 FieldReader::Record::Record(const FieldReader& reader, std::string_view line)
     : reader_(reader), line_(line) {
-  // Every comma starts a field; the first field with a code wins.
-  for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
-    const std::string_view field = line.substr(at + 1);
-    const std::size_t end = field.find(',');
-    // A field shorter than a code, or with a comma in it, has none.
-    if (field.size() < 2 || end < 2) continue;
-    if (count_ == kCapacity) {
-      complete_ = false;
-      break;
+  // Every comma starts a field, which runs to the next comma; the first
+  // field with a code wins. The fields are short, so the line is walked by
+  // hand, once.
+  const char* const end = line.data() + line.size();
+  const char* comma = line.data();
+  while (comma != end && *comma != ',') ++comma;
+  while (comma != end) {
+    const char* const field = comma + 1;
+    const char* next = field;
+    while (next != end && *next != ',') ++next;
+    // A field shorter than a code has none.
+    if (next - field >= 2) {
+      if (count_ == kCapacity) {
+        complete_ = false;
+        break;
+      }
+      codes_[count_] = CodeOf({field, 2});
+      values_[count_++] = {field + 2, static_cast<std::size_t>(next - field - 2)};
     }
-    codes_[count_] = CodeOf(field);
-    values_[count_++] = field.substr(2, end == std::string_view::npos ? end : end - 2);
+    comma = next;
   }
 }
 

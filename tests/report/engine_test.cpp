@@ -2,6 +2,8 @@
 // record loop and its dispatch, and the layout operations.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "raw/record.h"
 #include "report/layout.h"
 #include "report/report_fixture.h"
@@ -65,6 +67,24 @@ TEST(FieldReader, AdjustsMissingHeightsAndFieldGeniusDegrees) {
   EXPECT_EQ(field("GS,LA52.5,LN-21.5", "LA"), "52.3000000000000");
   EXPECT_EQ(field("GS,LA-52.5", "LA"), "-52.5");
   EXPECT_EQ(field("GS,LA52.5,LN-21.5", "LN"), "-21.3000000000000");
+}
+
+TEST(FieldReader, ARecordReadOnceGivesWhatEachLookupGives) {
+  SourceFlags flags;
+  const FieldReader field(flags);
+  static const char* const kPieces[] = {",PN7", ",EL101.2", ",EL-9999", ",N 5785000.1", ",--KRAW",
+                                        ",P",   ",",        ",x",       ",,",           ",LA52.1",
+                                        ",PNX", ",PN",      ",EL",      "x"};
+  static const char* const kCodes[] = {"PN", "EL", "N ", "--", "LA", "P", "PNX"};  // codes hold no comma
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> count(0, 40);  // past the room for 24 fields too
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  for (int i = 0; i < 5000; ++i) {
+    std::string line = "GS";
+    for (int n = count(rng); n > 0; --n) line += kPieces[piece(rng)];
+    const FieldReader::Record record(field, line);
+    for (const char* code : kCodes) ASSERT_EQ(record(code), field(line, code)) << line << " " << code;
+  }
 }
 
 // The GNSS row of one stored point after the given records, without the
