@@ -424,23 +424,6 @@ bool ContainsByte(std::string_view text, char c) {
   return false;
 }
 
-std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b) {
-  const std::size_t n = text.size();
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb))));
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
-#endif
-  for (; i < n; ++i)
-    if (text[i] == a || text[i] == b) return i;
-  return n;
-}
-
 namespace {
 
 constexpr std::size_t kMostNeedles = scan::kMostPairs;

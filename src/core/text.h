@@ -114,9 +114,6 @@ inline bool HasMoreCharsThan(std::string_view utf8, std::size_t count) {
 // The text holds the byte `c`: for the short texts of lines, without the
 // call and set-up of memchr.
 bool ContainsByte(std::string_view text, char c);
-// The first position at or after `from` that holds byte `a` or byte `b`;
-// the size of the text when none does.
-std::size_t FindEitherByte(std::string_view text, std::size_t from, char a, char b);
 // True when the text holds a control byte: below 0x20, or 0x7F.
 bool HasControlBytes(std::string_view text);
 // The number of characters of a UTF-8 text and whether it holds a control
