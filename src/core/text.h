@@ -107,9 +107,15 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
-// More than `count` characters: a quick answer for all but short texts.
+// More than `count` characters: a quick answer for all but short texts
+// whose beginning is not ASCII.
 inline bool HasMoreCharsThan(std::string_view utf8, std::size_t count) {
-  return utf8.size() > 4 * count || CharCount(utf8) > count;
+  if (utf8.size() > 4 * count) return true;
+  if (utf8.size() <= count) return false;
+  // Within an ASCII beginning every byte is a character.
+  unsigned char high = 0;
+  for (std::size_t i = 0; i <= count; ++i) high |= static_cast<unsigned char>(utf8[i]);
+  return high < 0x80 || CharCount(utf8) > count;
 }
 // The text holds the byte `c`: for the short texts of lines, without the
 // call and set-up of memchr.

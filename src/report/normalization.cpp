@@ -49,14 +49,13 @@ void LineNormalizer::StartBody() {
 }
 
 bool LineNormalizer::LeavesComment(std::string_view line) const {
-  // With a program's marker in the file any line may set its flag; a
-  // wrapped record ("--GS,") and a date ("--DT") are rewritten.
+  // With a program's marker in the file any line may set its flag. Of the
+  // comments long enough to be looked at, UnwrapComment rewrites a wrapped
+  // record ("--GS,") and a date ("--DT").
   const TextMarkers& markers = ctx_.markers;
   if (markers.fieldGenius || markers.surveyPro4 || markers.conversion) return false;
-  if (line.size() < 6 || line[0] != '-' || line[1] != '-') return false;
-  unsigned char high = 0;
-  for (std::size_t i = 0; i < 5; ++i) high |= static_cast<unsigned char>(line[i]);
-  return high < 0x80 && line[4] != ',' && !(line[2] == 'D' && line[3] == 'T');
+  return StartsWith(line, "--") && HasMoreCharsThan(line, 5) && !CharAtIs(line, 5, ',') &&
+         !StartsWith(line, "--DT");
 }
 
 void LineNormalizer::PassOver() {

@@ -166,6 +166,21 @@ TEST(CharHelpers, CountAndPrefixOnCodePoints) {
   EXPECT_EQ(CharPrefix(word, 10), word);
 }
 
+TEST(CharHelpers, MoreCharsThanCountsCodePoints) {
+  // Texts of ASCII and two-byte letters in every mix up to 24 bytes.
+  for (unsigned mix = 0; mix < (1u << 12); mix += 7) {
+    std::string text;
+    for (unsigned k = 0; k < 12 && text.size() < 24; ++k) {
+      text += (mix >> k & 1) ? "\xc5\xbc" : "a";
+      for (const std::size_t count : {0, 3, 5})
+        EXPECT_EQ(HasMoreCharsThan(text, count), CharCount(text) > count) << text << " " << count;
+    }
+  }
+  EXPECT_FALSE(HasMoreCharsThan("", 0));
+  // A stray continuation byte is no character, even right after the count.
+  EXPECT_FALSE(HasMoreCharsThan("aaaaa\xbc", 5));
+}
+
 TEST(SmallTextHelpers, TrimCaseAndSearch) {
   EXPECT_EQ(Trim(" \t a b \t"), "a b");
   EXPECT_EQ(Trim("\t "), "");
