@@ -162,6 +162,17 @@ std::string_view FirstWord(std::string_view text) {
   return trimmed.substr(0, trimmed.find(' '));
 }
 
+// An error or the PDOP: the first line that gives one wins.
+void FillFirstWord(std::string& target, std::string_view value) {
+  if (target.empty()) target.assign(FirstWord(value));
+}
+
+// The count of readings in the text after the phrase, if it holds one.
+void TakeReadings(CurrentRecord& rec, std::string_view afterPhrase) {
+  if (const std::string_view count = FirstWord(afterPhrase); !count.empty())
+    rec.RecReadings.assign(count);
+}
+
 // The record's text that a key of the errors or the PDOP fills.
 std::string& TargetOf(CurrentRecord& rec, StatisticsKey key) {
   using K = StatisticsKey;
@@ -187,7 +198,7 @@ void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec) {
   using K = StatisticsKey;
   const auto fillFirst = [&](std::string& target, std::initializer_list<K> keys) {
     for (const K key : keys)
-      if (target.empty() && fields.Has(key)) target.assign(FirstWord(fields.Value(key)));
+      if (fields.Has(key)) FillFirstWord(target, fields.Value(key));
   };
   fillFirst(rec.RecRmsE, {K::kErms});
   fillFirst(rec.RecRmsN, {K::kNrms});
@@ -202,8 +213,7 @@ void ApplyStatisticsLine(const StatisticsFields& fields, CurrentRecord& rec) {
   if (fields.HasSatellitesAverage()) rec.RecSatCount.assign(FirstWord(fields.AfterSatellitesAverage()));
   if (rec.RecMode.empty() && fields.HasFixedReadings()) rec.RecMode = "Fix";
   if (fields.HasReadings()) {
-    if (const std::string_view readings = FirstWord(fields.AfterReadings()); !readings.empty())
-      rec.RecReadings.assign(readings);
+    TakeReadings(rec, fields.AfterReadings());
   } else if (fields.HasPolishReadings()) {
     // Polish wording: "12 odczytów".
     const std::string_view normalized = fields.Normalized();
@@ -268,25 +278,20 @@ bool ApplyCommonRemark(std::string_view line, CurrentRecord& rec) {
   }
 
   const std::string_view rest = line.substr(restAt);
-  const auto readings = [&rec, rest] {
-    if (const std::string_view count = FirstWord(rest); !count.empty()) rec.RecReadings.assign(count);
-  };
   switch (head) {
     case Head::kNone:
     case Head::kNothing:
     case Head::kDate: break;
-    case Head::kReadings: readings(); break;
+    case Head::kReadings: TakeReadings(rec, rest); break;
     case Head::kFixedReadings:
       if (rec.RecMode.empty()) rec.RecMode = "Fix";
-      readings();
+      TakeReadings(rec, rest);
       break;
     case Head::kSatellites: rec.RecSatCount.assign(FirstWord(rest)); break;
     case Head::kTime:
       if (rec.RecTime.empty()) rec.RecTime.assign(TrimView(rest));
       break;
-    case Head::kAverage:
-      if (std::string& target = TargetOf(rec, key); target.empty()) target.assign(FirstWord(rest));
-      break;
+    case Head::kAverage: FillFirstWord(TargetOf(rec, key), rest); break;
   }
   return true;
 }
