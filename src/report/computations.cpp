@@ -221,34 +221,21 @@ void Computations::WriteComputedPoint(ComputationKind kind) {
   point.h = equipment_.NoHeight() || elevation.empty() ? kNoValue : ParseNumber(elevation);
 }
 
-namespace {
-
-// The comments of a GNSS offset computation, told apart by how they begin.
-enum class OffsetComment { kNone, kMethod, kAssistPoint, kAdjustments };
-
-OffsetComment KindOfComment(std::string_view line) {
-  if (line.size() < 3 || (line[2] != 'O' && line[2] != 'A')) return OffsetComment::kNone;
-  if (StartsWith(line, kMethodPrefix)) return OffsetComment::kMethod;
-  if (StartsWith(line, kAssistPrefix)) return OffsetComment::kAssistPoint;
-  if (StartsWith(line, kAdjustmentsPrefix)) return OffsetComment::kAdjustments;
-  return OffsetComment::kNone;
-}
-
-}  // namespace
-
 bool Computations::ReadsComment(std::string_view line) const {
-  return ctx_.options.CheckBoxCalcPts && KindOfComment(line) != OffsetComment::kNone;
+  return ctx_.options.CheckBoxCalcPts && line.size() >= 3 && (line[2] == 'O' || line[2] == 'A') &&
+         (StartsWith(line, kMethodPrefix) || StartsWith(line, kAssistPrefix) ||
+          StartsWith(line, kAdjustmentsPrefix));
 }
 
 void Computations::OnComment() {
   if (!ctx_.options.CheckBoxCalcPts) return;
   const std::string_view line = ctx_.cursor.Line();
-  switch (KindOfComment(line)) {
-    case OffsetComment::kMethod: WriteOffsetMethod(line); break;
-    case OffsetComment::kAssistPoint: WriteAssistPoint(line); break;
-    case OffsetComment::kAdjustments: WriteAdjustments(line); break;
-    case OffsetComment::kNone: break;
-  }
+  if (StartsWith(line, kMethodPrefix))
+    WriteOffsetMethod(line);
+  else if (StartsWith(line, kAssistPrefix))
+    WriteAssistPoint(line);
+  else if (StartsWith(line, kAdjustmentsPrefix))
+    WriteAdjustments(line);
 }
 
 void Computations::OnStoredPoint() {
